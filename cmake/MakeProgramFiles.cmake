@@ -1,0 +1,20 @@
+# Run at build time: fills the program folder DIR with what a first run needs, using the
+# command-line tool CLI to create the databases from the program's own schema and data.
+if(NOT EXISTS "${DIR}/mdb.ini")
+    file(WRITE "${DIR}/mdb.ini" "[mdbdir]\r\nconnstr=\r\n")
+endif()
+if(NOT EXISTS "${DIR}/ScanSet.INI")
+    file(WRITE "${DIR}/ScanSet.INI"
+        "[ScanPath]\r\nPath=${DIR}/temp/\r\n[BrowseTempFile]\r\nBrowseTempFileName=browse.tif\r\n")
+endif()
+if(NOT EXISTS "${DIR}/kqdata.mdb")
+    execute_process(COMMAND "${CLI}" --db "${DIR}/kqdata.mdb" init RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "creating kqdata.mdb failed")
+    endif()
+endif()
+file(REMOVE "${DIR}/datamodal.dll")
+execute_process(COMMAND "${CLI}" --db "${DIR}/datamodal.dll" init --empty OUTPUT_QUIET RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "creating datamodal.dll failed")
+endif()

@@ -1,0 +1,239 @@
+#include "core/data/DataHelpers.h"
+
+#include "core/data/Transaction.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <cmath>
+
+namespace kq {
+
+namespace {
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+// Runs a one-row lookup and returns its first column as text (empty without a row).
+bool lookup(QSqlDatabase db, const QString& sql, const QVariantList& binds, QString* value, QString* error)
+{
+    value->clear();
+    QSqlQuery q(db);
+    if (!RunQuery(1, q, sql, binds, error))
+        return false;
+    if (q.isValid())
+        *value = q.value(0).toString();
+    return true;
+}
+
+} // namespace
+
+bool isIdentifier(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+int GetNewId(const QString& tableName, const QString& fieldName, QSqlDatabase db, QString* error)
+{
+    if (!isIdentifier(tableName) || !isIdentifier(fieldName)) {
+        setError(error, QStringLiteral("无效的表名或字段名：%1.%2").arg(tableName, fieldName));
+        return 0;
+    }
+    QSqlQuery q(db);
+    if (!RunQuery(1, q, QStringLiteral("select max(%1) as maxid from %2").arg(fieldName, tableName), {}, error))
+        return 0;
+    const QString text = q.isValid() ? q.value(0).toString() : QString();
+    if (text.isEmpty())
+        return 1;
+    bool ok = false;
+    const qlonglong max = text.toLongLong(&ok);
+    if (!ok) {
+        setError(error, QStringLiteral("%1.%2 的最大值不是整数：%3").arg(tableName, fieldName, text));
+        return 0;
+    }
+    return int(max + 1);
+}
+
+bool RunQuery(int mode, QSqlQuery& query, const QString& sqlText, const QVariantList& binds, QString* error)
+{
+    query.finish();
+    if (!query.prepare(sqlText)) {
+        setError(error, query.lastError().text());
+        return false;
+    }
+    if (mode != 1 && mode != 2)
+        return true;
+    for (int i = 0; i < binds.size(); ++i)
+        query.bindValue(i, binds.at(i));
+    if (!query.exec()) {
+        setError(error, query.lastError().text());
+        query.finish();
+        return false;
+    }
+    if (mode == 1)
+        query.next();
+    return true;
+}
+
+bool ReadWordList(int kind, QList<WordEntry>* entries, QSqlDatabase db, QString* error)
+{
+    entries->clear();
+    QSqlQuery q(db);
+    if (!RunQuery(1, q, QStringLiteral("select code, Name from mine_integrate_words where code<>0 and kind=?"),
+                  {kind}, error))
+        return false;
+    for (bool row = q.isValid(); row; row = q.next())
+        entries->append({q.value(0).toString(), q.value(1).toString()});
+    return true;
+}
+
+bool GetWordName(const QString& code, const QString& kind, QString* name, QSqlDatabase db, QString* error)
+{
+    return lookup(db, QStringLiteral("select NAME from mine_integrate_words where kind=? and Code=?"), {kind, code},
+                  name, error);
+}
+
+bool GetCantonName(const QString& code, QString* name, QSqlDatabase db, QString* error)
+{
+    return lookup(db, QStringLiteral("select Name from mine_canton_code where Code=?"), {code}, name, error);
+}
+
+bool GetMineCodeInfo(const QString& mineCode, QString* mineName, QString* designSize, QSqlDatabase db,
+                     QString* error)
+{
+    mineName->clear();
+    designSize->clear();
+    QSqlQuery q(db);
+    if (!RunQuery(1, q, QStringLiteral("select Mine_NAME, DESIGN_SIZE from mine_code_table where Mine_Code=?"),
+                  {mineCode}, error))
+        return false;
+    if (q.isValid()) {
+        *mineName = q.value(0).toString();
+        *designSize = q.value(1).toString();
+    }
+    return true;
+}
+
+bool GetSurveyUnitName(const QString& certificateNo, QString* unitName, QSqlDatabase db, QString* error)
+{
+    return lookup(db, QStringLiteral("select survey_units from mine_survey_qualification where certificate_no=?"),
+                  {certificateNo}, unitName, error);
+}
+
+CopyProgress::CopyProgress(qint64 rowCount)
+    : m_step(rowCount <= 1 ? 100.0 : 100.0 / double(rowCount))
+{
+}
+
+int CopyProgress::advance()
+{
+    // std::nearbyint rounds halves to even in the default rounding mode.
+    m_position += int(std::nearbyint(m_step));
+    return m_position;
+}
+
+bool CopyDataSet(QSqlDatabase source, const QString& selectSql, const QVariantList& binds, QSqlDatabase dest,
+                 const QString& destTable, const std::function<void(int)>& progress, QString* error)
+{
+    if (!isIdentifier(destTable)) {
+        setError(error, QStringLiteral("无效的表名：%1").arg(destTable));
+        return false;
+    }
+    // Destination columns by lower-case name.
+    const QSqlRecord destRecord = dest.record(destTable);
+    if (destRecord.isEmpty()) {
+        setError(error, QStringLiteral("目标数据库缺少数据表：%1").arg(destTable));
+        return false;
+    }
+    QHash<QString, QString> destColumns;
+    for (int i = 0; i < destRecord.count(); ++i)
+        destColumns.insert(destRecord.fieldName(i).toLower(), destRecord.fieldName(i));
+
+    QSqlQuery count(source);
+    if (!RunQuery(1, count, QStringLiteral("select count(*) from (%1)").arg(selectSql), binds, error))
+        return false;
+    CopyProgress bar(count.isValid() ? count.value(0).toLongLong() : 0);
+    count.finish();
+    if (progress)
+        progress(bar.position());
+
+    QSqlQuery src(source);
+    src.setForwardOnly(true);
+    if (!RunQuery(0, src, selectSql, {}, error))
+        return false;
+    for (int i = 0; i < binds.size(); ++i)
+        src.bindValue(i, binds.at(i));
+    if (!src.exec()) {
+        setError(error, src.lastError().text());
+        return false;
+    }
+
+    WriteTransaction tx(dest);
+    if (!tx.begin(error))
+        return false;
+    // One prepared insert per distinct set of non-null columns.
+    QHash<QString, QSqlQuery> inserts;
+    while (src.next()) {
+        const QSqlRecord rec = src.record();
+        QStringList cols;
+        QVariantList values;
+        for (int i = 0; i < rec.count(); ++i) {
+            const auto it = destColumns.constFind(rec.fieldName(i).toLower());
+            if (it == destColumns.constEnd() || rec.isNull(i))
+                continue;
+            if (cols.contains(it.value(), Qt::CaseInsensitive))
+                continue;
+            cols << it.value();
+            values << rec.value(i);
+        }
+        const QString shape = cols.join(QLatin1Char(','));
+        auto ins = inserts.find(shape);
+        if (ins == inserts.end()) {
+            QStringList marks;
+            for (int i = 0; i < cols.size(); ++i)
+                marks << QStringLiteral("?");
+            QSqlQuery q(dest);
+            const QString sql = cols.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(destTable)
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(destTable, shape, marks.join(QLatin1Char(',')));
+            if (!q.prepare(sql)) {
+                setError(error, q.lastError().text());
+                return false;
+            }
+            ins = inserts.insert(shape, q);
+        }
+        for (int i = 0; i < values.size(); ++i)
+            ins->bindValue(i, values.at(i));
+        if (!ins->exec()) {
+            setError(error, QStringLiteral("%1：%2").arg(destTable, ins->lastError().text()));
+            return false;
+        }
+        const int pos = bar.advance();
+        if (progress)
+            progress(pos);
+    }
+    if (src.lastError().isValid()) {
+        setError(error, src.lastError().text());
+        return false;
+    }
+    inserts.clear();
+    return tx.commit(error);
+}
+
+bool ConnectToFile(const QString& connectionName, const QString& fileName, QString* error)
+{
+    return openDatabaseFile(fileName, connectionName, error, false);
+}
+
+bool ReadReportFlag(QString* busiNo, QSqlDatabase db, QString* error)
+{
+    return lookup(db, QStringLiteral("select busino from reportflag limit 1"), {}, busiNo, error);
+}
+
+} // namespace kq

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QList>
+
+namespace kq {
+
+// A small comma-separated file as shipped in data/refdata: UTF-8, first line = column names,
+// no quoting (no field holds a comma or a quote).
+struct CsvTable
+{
+    QStringList header;
+    QList<QStringList> rows;
+};
+
+bool readCsv(const QString& path, CsvTable* table, QString* error);
+
+// Fills the reference tables (divisions, mineral classes and minerals, dictionary words,
+// required materials, the demo survey units) from the files compiled into the program.
+bool fillReferenceData(QSqlDatabase db, QString* error);
+
+} // namespace kq

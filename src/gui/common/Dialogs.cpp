@@ -1,0 +1,184 @@
+#include "gui/common/Dialogs.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QQueue>
+
+namespace kq::ui {
+
+namespace {
+
+struct ScriptState
+{
+    bool enabled = false;
+    QQueue<QMessageBox::StandardButton> answers;
+    QQueue<QString> files;
+    QQueue<std::function<int(QDialog*)>> dialogs;
+    QList<ShownMessage> shown;
+};
+
+ScriptState& script()
+{
+    static ScriptState s;
+    return s;
+}
+
+QMessageBox::Icon toIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Critical:
+        return QMessageBox::Critical;
+    case Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString scriptedFile()
+{
+    ScriptState& s = script();
+    return s.files.isEmpty() ? QString() : s.files.dequeue();
+}
+
+} // namespace
+
+QMessageBox::StandardButton message(QWidget* parent, const QString& title, const QString& text, Icon icon,
+                                    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    ScriptState& s = script();
+    if (s.enabled) {
+        s.shown.append({title, text});
+        if (!s.answers.isEmpty())
+            return s.answers.dequeue();
+        if (defaultButton != QMessageBox::NoButton)
+            return defaultButton;
+        return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::NoButton;
+    }
+    QMessageBox box(toIcon(icon), title, text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+void info(QWidget* parent, const QString& text, const QString& title)
+{
+    message(parent, title, text, Icon::Information);
+}
+
+void warn(QWidget* parent, const QString& text, const QString& title)
+{
+    message(parent, title, text, Icon::Warning);
+}
+
+bool confirm(QWidget* parent, const QString& text, const QString& title, Icon icon)
+{
+    return message(parent, title, text, icon, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+QString openFileName(QWidget* parent, const QString& caption, const QString& filter, const QString& dir)
+{
+    if (script().enabled)
+        return scriptedFile();
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString saveFileName(QWidget* parent, const QString& caption, const QString& filter, const QString& dir)
+{
+    if (script().enabled)
+        return scriptedFile();
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir)
+{
+    if (script().enabled)
+        return scriptedFile();
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
+int execDialog(QDialog* dialog)
+{
+    ScriptState& s = script();
+    if (s.enabled) {
+        if (s.dialogs.isEmpty()) {
+            dialog->reject();
+            return QDialog::Rejected;
+        }
+        const int result = s.dialogs.dequeue()(dialog);
+        return result;
+    }
+    return dialog->exec();
+}
+
+void databaseError(QWidget* parent, const QString& detail)
+{
+    // The system's own text first; the database's reason below it helps whoever reads it.
+    QString text = QStringLiteral("数据库访问失败！");
+    if (!detail.isEmpty())
+        text += QStringLiteral("\n") + detail;
+    message(parent, QStringLiteral("提示"), text, Icon::Information);
+}
+
+void DialogScript::enable()
+{
+    ScriptState& s = script();
+    s = ScriptState();
+    s.enabled = true;
+}
+
+void DialogScript::disable()
+{
+    script() = ScriptState();
+}
+
+bool DialogScript::isEnabled()
+{
+    return script().enabled;
+}
+
+void DialogScript::pushAnswer(QMessageBox::StandardButton answer)
+{
+    script().answers.enqueue(answer);
+}
+
+void DialogScript::pushFile(const QString& path)
+{
+    script().files.enqueue(path);
+}
+
+void DialogScript::pushDialog(std::function<int(QDialog*)> handler)
+{
+    script().dialogs.enqueue(std::move(handler));
+}
+
+QList<ShownMessage> DialogScript::messages()
+{
+    return script().shown;
+}
+
+QStringList DialogScript::messageTexts()
+{
+    QStringList texts;
+    for (const ShownMessage& m : script().shown)
+        texts << m.text;
+    return texts;
+}
+
+void DialogScript::clearMessages()
+{
+    script().shown.clear();
+}
+
+int DialogScript::pendingAnswers()
+{
+    return script().answers.size();
+}
+
+} // namespace kq::ui
