@@ -1,0 +1,298 @@
+#include "core/exchange/PackageArchive.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <zip.h>
+
+namespace kq {
+
+namespace {
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+QString zipErrorText(int code)
+{
+    zip_error_t ze;
+    zip_error_init_with_code(&ze, code);
+    const QString text = QString::fromUtf8(zip_error_strerror(&ze));
+    zip_error_fini(&ze);
+    return text;
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MB");
+}
+
+struct ProgressState
+{
+    const std::function<void(int)>* progress;
+    int last = -1;
+};
+
+void onZipProgress(zip_t*, double fraction, void* userData)
+{
+    auto* state = static_cast<ProgressState*>(userData);
+    const int position = qBound(0, int(fraction * 100.0), 100);
+    if (position != state->last && *state->progress) {
+        state->last = position;
+        (*state->progress)(position);
+    }
+}
+
+// Free space of the disk holding `dir`, or -1 when it cannot be told.
+qint64 freeSpace(const QString& dir)
+{
+    QStorageInfo info(dir);
+    if (!info.isValid())
+        return -1;
+    return info.bytesAvailable();
+}
+
+} // namespace
+
+double sampleCompressionRatio(const QString& path, QString* error)
+{
+    constexpr qint64 SampleSize = 64 * 1024;
+    constexpr int Samples = 64;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        setError(error, QStringLiteral("无法读取文件：%1").arg(path));
+        return 1.0;
+    }
+    const qint64 size = f.size();
+    if (size == 0)
+        return 1.0;
+    qint64 raw = 0;
+    qint64 packed = 0;
+    auto measure = [&](const QByteArray& chunk) {
+        raw += chunk.size();
+        // qCompress adds a four-byte length and the zlib wrapper to the deflate data.
+        packed += qMax<qint64>(0, qCompress(chunk, PackageDeflateLevel).size() - 10);
+    };
+    if (size <= SampleSize * Samples) {
+        while (!f.atEnd())
+            measure(f.read(SampleSize));
+    } else {
+        const qint64 stride = (size - SampleSize) / (Samples - 1);
+        for (int i = 0; i < Samples; ++i) {
+            if (!f.seek(stride * i))
+                break;
+            measure(f.read(SampleSize));
+        }
+    }
+    return raw == 0 ? 1.0 : double(packed) / double(raw);
+}
+
+PackageCompression chooseCompression(const QString& path)
+{
+    return sampleCompressionRatio(path) <= DeflateWorthRatio ? PackageCompression::Deflate
+                                                             : PackageCompression::Store;
+}
+
+bool writePackageArchive(const QString& zipPath, const QString& databaseFile, PackageCompression compression,
+    const std::function<void(int)>& progress, QString* error, PackageCompression* used)
+{
+    if (QFileInfo::exists(zipPath)) {
+        setError(error, QStringLiteral("文件已存在：%1").arg(zipPath));
+        return false;
+    }
+    const QFileInfo source(databaseFile);
+    if (!source.isFile()) {
+        setError(error, QStringLiteral("数据库文件不存在：%1").arg(databaseFile));
+        return false;
+    }
+    if (compression == PackageCompression::Auto)
+        compression = chooseCompression(databaseFile);
+    if (used)
+        *used = compression;
+
+    int code = 0;
+    zip_t* za = zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_EXCL, &code);
+    if (!za) {
+        setError(error, QStringLiteral("无法建立压缩文件 %1：%2").arg(zipPath, zipErrorText(code)));
+        return false;
+    }
+    auto fail = [&](const QString& what) {
+        setError(error, QStringLiteral("%1：%2").arg(what, QString::fromUtf8(zip_strerror(za))));
+        zip_discard(za);
+        QFile::remove(zipPath);
+        return false;
+    };
+    zip_source_t* src = zip_source_file(za, QFile::encodeName(databaseFile).constData(), 0, -1);
+    if (!src)
+        return fail(QStringLiteral("无法读取数据库文件 %1").arg(databaseFile));
+    const zip_int64_t index = zip_file_add(za, PackageEntryName, src, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(src);
+        return fail(QStringLiteral("无法写入压缩文件 %1").arg(zipPath));
+    }
+    const bool deflate = compression == PackageCompression::Deflate;
+    if (zip_set_file_compression(za, zip_uint64_t(index), deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+            deflate ? zip_uint32_t(PackageDeflateLevel) : 0)
+        < 0)
+        return fail(QStringLiteral("无法设置压缩方式"));
+    zip_file_set_mtime(za, zip_uint64_t(index), time_t(source.lastModified().toSecsSinceEpoch()), 0);
+
+    ProgressState state { &progress };
+    if (progress)
+        zip_register_progress_callback_with_state(za, 0.01, onZipProgress, nullptr, &state);
+    if (zip_close(za) < 0)
+        return fail(QStringLiteral("无法写入压缩文件 %1").arg(zipPath));
+    return true;
+}
+
+ExchangeStatus extractPackageDatabase(const QString& packagePath, const QString& targetFile, qint64 sizeLimit,
+    const QString& alsoNeedsSpaceIn, const std::function<void(int)>& progress, QString* error)
+{
+    const QFileInfo package(packagePath);
+    if (!package.isFile()) {
+        setError(error, QStringLiteral("报盘文件不存在：%1").arg(packagePath));
+        return ExchangeStatus::Failed;
+    }
+    {
+        QFile probe(packagePath);
+        if (!probe.open(QIODevice::ReadOnly)) {
+            setError(error, QStringLiteral("无法读取报盘文件：%1").arg(packagePath));
+            return ExchangeStatus::Failed;
+        }
+    }
+
+    int code = 0;
+    zip_t* za = zip_open(QFile::encodeName(packagePath).constData(), ZIP_RDONLY, &code);
+    if (!za) {
+        if (code == ZIP_ER_OPEN || code == ZIP_ER_READ || code == ZIP_ER_MEMORY) {
+            setError(error, QStringLiteral("无法读取报盘文件 %1：%2").arg(packagePath, zipErrorText(code)));
+            return ExchangeStatus::Failed;
+        }
+        setError(error, QStringLiteral("不是有效的报盘文件（不是 ZIP 压缩文件）：%1").arg(packagePath));
+        return ExchangeStatus::Refused;
+    }
+    struct Closer
+    {
+        zip_t* za;
+        ~Closer() { zip_discard(za); }
+    } closer { za };
+
+    // The entry is found by name and only its data are read; no name from the archive is
+    // ever used as a path, so entries such as "../x" or "/etc/x" cannot write anywhere.
+    const zip_int64_t entries = zip_get_num_entries(za, 0);
+    zip_int64_t found = -1;
+    int matches = 0;
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        const char* name = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        if (name
+            && QString::fromUtf8(name).compare(QLatin1String(PackageEntryName), Qt::CaseInsensitive) == 0) {
+            found = i;
+            ++matches;
+        }
+    }
+    if (matches == 0) {
+        setError(error, QStringLiteral("报盘文件中没有 Main.mdb，不是有效的报盘文件：%1").arg(packagePath));
+        return ExchangeStatus::Refused;
+    }
+    if (matches > 1) {
+        setError(error, QStringLiteral("报盘文件中有多个 Main.mdb，不是有效的报盘文件：%1").arg(packagePath));
+        return ExchangeStatus::Refused;
+    }
+
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za, zip_uint64_t(found), 0, &st) < 0 || !(st.valid & ZIP_STAT_SIZE)) {
+        setError(error, QStringLiteral("报盘文件已损坏：%1").arg(packagePath));
+        return ExchangeStatus::Refused;
+    }
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
+        setError(error, QStringLiteral("报盘文件已加密，不能导入：%1").arg(packagePath));
+        return ExchangeStatus::Refused;
+    }
+    if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0)) {
+        setError(error, QStringLiteral("报盘文件的压缩方式不受支持：%1").arg(packagePath));
+        return ExchangeStatus::Refused;
+    }
+    const qint64 size = qint64(st.size);
+    if (size < 0 || size > sizeLimit) {
+        setError(error,
+            QStringLiteral("报盘文件中的数据库过大（%1，上限 %2），不能导入")
+                .arg(megabytes(size), megabytes(sizeLimit)));
+        return ExchangeStatus::Refused;
+    }
+    constexpr qint64 Margin = 16 * 1024 * 1024;
+    const QString targetDir = QFileInfo(targetFile).absolutePath();
+    for (const QString& dir : { targetDir, alsoNeedsSpaceIn }) {
+        if (dir.isEmpty())
+            continue;
+        const qint64 available = freeSpace(dir);
+        if (available >= 0 && available < size + Margin) {
+            setError(error,
+                QStringLiteral("磁盘空间不足：解开报盘文件需要 %1，%2 只剩 %3")
+                    .arg(megabytes(size + Margin), dir, megabytes(available)));
+            return ExchangeStatus::Failed;
+        }
+    }
+
+    QFile out(targetFile);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        setError(error, QStringLiteral("无法建立临时文件：%1").arg(targetFile));
+        return ExchangeStatus::Failed;
+    }
+    auto failWith = [&](ExchangeStatus status, const QString& text) {
+        setError(error, text);
+        out.close();
+        out.remove();
+        return status;
+    };
+    zip_file_t* zf = zip_fopen_index(za, zip_uint64_t(found), 0);
+    if (!zf)
+        return failWith(ExchangeStatus::Refused,
+            QStringLiteral("无法读取报盘文件中的 Main.mdb：%1").arg(QString::fromUtf8(zip_strerror(za))));
+    QByteArray buffer(1024 * 1024, Qt::Uninitialized);
+    qint64 total = 0;
+    int last = -1;
+    for (;;) {
+        const zip_int64_t n = zip_fread(zf, buffer.data(), zip_uint64_t(buffer.size()));
+        if (n < 0) {
+            const QString why = QString::fromUtf8(zip_file_strerror(zf));
+            zip_fclose(zf);
+            return failWith(
+                ExchangeStatus::Refused, QStringLiteral("报盘文件已损坏（%1）：%2").arg(why, packagePath));
+        }
+        if (n == 0)
+            break;
+        if (total + n > size) {
+            zip_fclose(zf);
+            return failWith(ExchangeStatus::Refused,
+                QStringLiteral("报盘文件已损坏（数据长度与记录不符）：%1").arg(packagePath));
+        }
+        if (out.write(buffer.constData(), n) != n) {
+            zip_fclose(zf);
+            return failWith(
+                ExchangeStatus::Failed, QStringLiteral("写入临时文件失败：%1").arg(out.errorString()));
+        }
+        total += n;
+        const int position = size > 0 ? int(total * 100 / size) : 100;
+        if (progress && position != last) {
+            last = position;
+            progress(position);
+        }
+    }
+    zip_fclose(zf);
+    if (total != size)
+        return failWith(ExchangeStatus::Refused,
+            QStringLiteral("报盘文件已损坏（数据长度与记录不符）：%1").arg(packagePath));
+    if (!out.flush()) {
+        return failWith(
+            ExchangeStatus::Failed, QStringLiteral("写入临时文件失败：%1").arg(out.errorString()));
+    }
+    out.close();
+    return ExchangeStatus::Ok;
+}
+
+} // namespace kq
