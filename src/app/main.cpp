@@ -5,7 +5,6 @@
 #include "gui/shell/Tmine_main_F.h"
 
 #include <QApplication>
-#include <QFont>
 
 int main(int argc, char** argv)
 {
@@ -13,6 +12,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("kqclient"));
     QApplication::setApplicationVersion(QStringLiteral(KQ_VERSION));
 
+    // The working connection first; without it no window is created.
     const kq::StartupOutcome start = kq::DataModuleCreate(kq::programDir());
     if (!kq::run().gDbReady) {
         kq::ui::message(nullptr, QStringLiteral("警告"), start.message, kq::ui::Icon::Warning);
@@ -26,7 +26,8 @@ int main(int argc, char** argv)
         kq::ui::databaseError(nullptr, error);
         return 1;
     }
-    mainWindow.show();
-    mainWindow.LoadBusiness(busiNo);
+    // An empty business asks for one; closing that dialog without a choice ends the program.
+    if (!mainWindow.LoadBusiness(busiNo))
+        return 0;
     return app.exec();
 }

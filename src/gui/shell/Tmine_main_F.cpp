@@ -2,35 +2,652 @@
 
 #include "core/data/Business.h"
 #include "core/data/RunState.h"
+#include "core/shell/EntryList.h"
+#include "core/shell/ProjectCommands.h"
+#include "core/shell/ProjectList.h"
+#include "gui/common/Dialogs.h"
+#include "gui/exchange/TMine_InOut_F.h"
+#include "gui/forms/FormFactory.h"
+#include "gui/forms/TMine_FrameBase_F.h"
+#include "gui/materials/MaterialsFrame.h"
+#include "gui/shell/TMine_AttornApplyType_F.h"
+#include "gui/shell/TMine_Unavailable_F.h"
+#include "gui/shell/Tmine_busisel_F.h"
+#include "gui/shell/Tmine_proj_F.h"
 
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <memory>
 
 namespace kq {
+
+namespace {
+
+QLabel* header(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("QLabel { color: #0000C0; font-weight: bold; padding: 4px 6px;"
+                                        " background: #E6ECF7; border-bottom: 1px solid #B8C4DC; }"));
+    return label;
+}
+
+} // namespace
 
 Tmine_main_F::Tmine_main_F(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Tmine_main_F"));
     setWindowTitle(QStringLiteral("探矿权主模块"));
-    auto* label = new QLabel(QStringLiteral("探矿权主模块"), this);
-    label->setAlignment(Qt::AlignCenter);
-    setCentralWidget(label);
-    resize(1024, 700);
+    buildUi();
+    resize(1280, 720);
 }
 
-void Tmine_main_F::LoadBusiness(const QString& busiNo)
+Tmine_main_F::~Tmine_main_F()
+{
+    destroyDocked();
+}
+
+void Tmine_main_F::buildUi()
+{
+    auto* toolBar = new QToolBar(this);
+    toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    toolBar->setMovable(false);
+    toolBar->setFloatable(false);
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolBar->setIconSize(QSize(24, 24));
+    addToolBar(Qt::TopToolBarArea, toolBar);
+
+    auto addTool = [&](const char* name, const QString& caption, QStyle::StandardPixmap icon,
+                       void (Tmine_main_F::*handler)()) {
+        auto* b = new QToolButton(toolBar);
+        b->setObjectName(QLatin1String(name));
+        b->setText(caption);
+        b->setIcon(style()->standardIcon(icon));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setAutoRaise(true);
+        b->setMinimumWidth(56);
+        toolBar->addWidget(b);
+        toolBar->addSeparator();
+        connect(b, &QToolButton::clicked, this, handler);
+        return b;
+    };
+    m_btnNew = addTool(
+        "ToolButton1", QStringLiteral("新建"), QStyle::SP_FileIcon, &Tmine_main_F::ToolButton1Click);
+    m_btnSave = addTool(
+        "ToolButton2", QStringLiteral("保存"), QStyle::SP_DialogSaveButton, &Tmine_main_F::ToolButton2Click);
+    m_btnDelete = addTool(
+        "ToolButton4", QStringLiteral("删除"), QStyle::SP_TrashIcon, &Tmine_main_F::ToolButton4Click);
+    m_btnExport
+        = addTool("ToolButton8", QStringLiteral("导出"), QStyle::SP_ArrowUp, &Tmine_main_F::ToolButton8Click);
+    m_btnImport = addTool(
+        "ToolButton9", QStringLiteral("导入"), QStyle::SP_ArrowDown, &Tmine_main_F::ToolButton9Click);
+    m_btnExit = addTool(
+        "ToolButton3", QStringLiteral("退出"), QStyle::SP_DialogCloseButton, &Tmine_main_F::ToolButton3Click);
+
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(QStringLiteral("Splitter1"));
+    splitter->setChildrenCollapsible(false);
+
+    auto* left = new QWidget(splitter);
+    left->setObjectName(QStringLiteral("LeftPnl"));
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(0);
+    leftLayout->addWidget(header(QStringLiteral("项目信息"), left));
+    m_listBox1 = new QListWidget(left);
+    m_listBox1->setObjectName(QStringLiteral("ListBox1"));
+    leftLayout->addWidget(m_listBox1, 1);
+    leftLayout->addWidget(header(QStringLiteral("表单信息"), left));
+
+    auto* entryBar = new QWidget(left);
+    auto* entryBarLayout = new QHBoxLayout(entryBar);
+    entryBarLayout->setContentsMargins(4, 2, 4, 2);
+    m_sbtnAdd = new QToolButton(entryBar);
+    m_sbtnAdd->setObjectName(QStringLiteral("SbtnAddCoord"));
+    m_sbtnAdd->setText(QStringLiteral("添加"));
+    m_sbtnAdd->setToolTip(QStringLiteral("添加坐标"));
+    m_sbtnAdd->setAutoRaise(true);
+    m_sbtnDelete = new QToolButton(entryBar);
+    m_sbtnDelete->setObjectName(QStringLiteral("SbtnDeleteCoord"));
+    m_sbtnDelete->setText(QStringLiteral("删除"));
+    m_sbtnDelete->setToolTip(QStringLiteral("删除坐标"));
+    m_sbtnDelete->setAutoRaise(true);
+    entryBarLayout->addWidget(m_sbtnAdd);
+    entryBarLayout->addWidget(m_sbtnDelete);
+    entryBarLayout->addStretch(1);
+    leftLayout->addWidget(entryBar);
+    connect(m_sbtnAdd, &QToolButton::clicked, this, &Tmine_main_F::SbtnAddCoordClick);
+    connect(m_sbtnDelete, &QToolButton::clicked, this, &Tmine_main_F::SbtnDeleteCoordClick);
+
+    m_listBox2 = new QListWidget(left);
+    m_listBox2->setObjectName(QStringLiteral("ListBox2"));
+    leftLayout->addWidget(m_listBox2, 2);
+
+    auto* right = new QWidget(splitter);
+    right->setObjectName(QStringLiteral("RightPnl"));
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(0);
+    rightLayout->addWidget(header(QStringLiteral("表单详细信息"), right));
+    m_mainPnl = new QFrame(right);
+    m_mainPnl->setObjectName(QStringLiteral("MainPnl"));
+    m_mainPnl->setAutoFillBackground(true);
+    QPalette pal = m_mainPnl->palette();
+    pal.setColor(QPalette::Window, QColor(255, 251, 240));
+    m_mainPnl->setPalette(pal);
+    auto* hostLayout = new QVBoxLayout(m_mainPnl);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addWidget(m_mainPnl, 1);
+
+    splitter->addWidget(left);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({ 260, 1000 });
+    setCentralWidget(splitter);
+
+    // A row changed by the user (mouse or keyboard) chooses it; a click on the row already
+    // chosen chooses it again (a fresh frame), as every selection does.
+    connect(m_listBox1, &QListWidget::currentRowChanged, this, [this](int row) {
+        m_lastChangedProject = row;
+        projectRowChosen(row, false);
+    });
+    connect(m_listBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int row = m_listBox1->row(item);
+        if (row == m_lastChangedProject) {
+            m_lastChangedProject = -1;
+            return;
+        }
+        projectRowChosen(row, true);
+    });
+    connect(m_listBox2, &QListWidget::currentRowChanged, this, [this](int row) {
+        m_lastChangedEntry = row;
+        entryRowChosen(row, false);
+    });
+    connect(m_listBox2, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int row = m_listBox2->row(item);
+        if (row == m_lastChangedEntry) {
+            m_lastChangedEntry = -1;
+            return;
+        }
+        entryRowChosen(row, true);
+    });
+}
+
+// ---- lists ---------------------------------------------------------------------------------
+
+QStringList Tmine_main_F::projectCaptions() const
+{
+    QStringList captions;
+    for (int i = 0; i < m_listBox1->count(); ++i)
+        captions << m_listBox1->item(i)->text();
+    return captions;
+}
+
+QStringList Tmine_main_F::entryCaptions() const
+{
+    QStringList captions;
+    for (int i = 0; i < m_listBox2->count(); ++i)
+        captions << m_listBox2->item(i)->text();
+    return captions;
+}
+
+void Tmine_main_F::clearProjects()
+{
+    {
+        const QSignalBlocker blocker(m_listBox1);
+        m_listBox1->clear();
+    }
+    m_projectIds.clear();
+    m_shownProject = -1;
+    clearEntries();
+}
+
+void Tmine_main_F::clearEntries()
+{
+    {
+        const QSignalBlocker blocker(m_listBox2);
+        m_listBox2->clear();
+    }
+    m_entryIds.clear();
+    m_entryKinds.clear();
+    // The docked frame stays until the next entry is chosen, but it no longer has a row.
+    m_dockedEntry = -1;
+}
+
+void Tmine_main_F::addEntry(int index, const QString& caption, const QString& id, const QString& kind)
+{
+    const QSignalBlocker blocker(m_listBox2);
+    m_listBox2->insertItem(index, caption);
+    m_entryIds.insert(index, id);
+    m_entryKinds.insert(index, kind);
+    if (m_dockedEntry >= index)
+        ++m_dockedEntry;
+}
+
+void Tmine_main_F::removeEntry(int index)
+{
+    const QSignalBlocker blocker(m_listBox2);
+    delete m_listBox2->takeItem(index);
+    m_entryIds.removeAt(index);
+    m_entryKinds.removeAt(index);
+    if (m_dockedEntry == index)
+        m_dockedEntry = -1;
+    else if (m_dockedEntry > index)
+        --m_dockedEntry;
+}
+
+void Tmine_main_F::selectProjectRow(int row)
+{
+    const QSignalBlocker blocker(m_listBox1);
+    m_listBox1->setCurrentRow(row);
+}
+
+void Tmine_main_F::selectEntryRow(int row)
+{
+    const QSignalBlocker blocker(m_listBox2);
+    m_listBox2->setCurrentRow(row);
+}
+
+void Tmine_main_F::destroyDocked()
+{
+    if (m_docked) {
+        QWidget* w = m_docked;
+        m_docked = nullptr;
+        delete w;
+    }
+    m_dockedEntry = -1;
+}
+
+TMine_FrameBase_F* Tmine_main_F::dockedForm() const
+{
+    return qobject_cast<TMine_FrameBase_F*>(m_docked.data());
+}
+
+// ---- FormHost ------------------------------------------------------------------------------
+
+int Tmine_main_F::selectedEntryIndex() const
+{
+    return m_listBox2->currentRow();
+}
+
+QString Tmine_main_F::entryId(int index) const
+{
+    return m_entryIds.value(index);
+}
+
+void Tmine_main_F::setEntryId(int index, const QString& id)
+{
+    if (index >= 0 && index < m_entryIds.size())
+        m_entryIds[index] = id;
+}
+
+void Tmine_main_F::setEntryCaption(int index, const QString& caption)
+{
+    if (QListWidgetItem* item = m_listBox2->item(index))
+        item->setText(caption);
+}
+
+// ---- unsaved input -------------------------------------------------------------------------
+
+bool Tmine_main_F::confirmLeaveForm()
+{
+    TMine_FrameBase_F* form = dockedForm();
+    if (!form || !form->isModified())
+        return true;
+    const auto answer
+        = ui::message(this, QStringLiteral("提示"), QStringLiteral("是否保存对当前表单的修改？"),
+            ui::Icon::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::No)
+        return true;
+    if (answer != QMessageBox::Yes)
+        return false;
+    if (!form->SaveData())
+        return false;
+    form->setModified(false);
+    return true;
+}
+
+void Tmine_main_F::projectRowChosen(int row, bool sameRowClicked)
+{
+    if (row < 0)
+        return;
+    if (!sameRowClicked && row == m_shownProject)
+        return;
+    if (!confirmLeaveForm()) {
+        selectProjectRow(m_shownProject);
+        return;
+    }
+    selectProjectRow(row);
+    ListBox1Click();
+}
+
+void Tmine_main_F::entryRowChosen(int row, bool sameRowClicked)
+{
+    if (row < 0)
+        return;
+    if (!sameRowClicked && row == m_dockedEntry)
+        return;
+    if (!confirmLeaveForm()) {
+        selectEntryRow(m_dockedEntry);
+        return;
+    }
+    selectEntryRow(row);
+    ListBox2Click();
+}
+
+// ---- business and lists --------------------------------------------------------------------
+
+bool Tmine_main_F::LoadBusiness(const QString& busiNo)
 {
     RunState& state = run();
+    showMaximized();
     state.gBusiNo = busiNo;
-    if (!busiNo.isEmpty())
+    if (!state.gBusiNo.isEmpty()) {
         state.gViewOnly = true;
+        for (QToolButton* b : { m_btnNew, m_btnSave, m_btnExit, m_btnDelete, m_btnExport, m_btnImport })
+            b->setEnabled(false);
+    }
+    destroyDocked();
+    clearProjects();
+    if (state.gBusiNo.isEmpty()) {
+        Tmine_busisel_F dialog(this);
+        if (ui::execDialog(&dialog) != QDialog::Accepted || state.gBusiNo.isEmpty()) {
+            m_leaveConfirmed = true;
+            close();
+            return false;
+        }
+    }
     ShowBusinessCaption();
+    FillProjectList(true);
+    if (!m_projectIds.isEmpty()) {
+        selectProjectRow(0);
+        ListBox1Click();
+    }
+    return true;
 }
 
 void Tmine_main_F::ShowBusinessCaption()
 {
     if (const BusinessInfo* b = findBusiness(run().gBusiNo))
         setWindowTitle(windowTitle() + b->captionSuffix);
+}
+
+void Tmine_main_F::FillProjectList(bool useRemark)
+{
+    RunState& state = run();
+    QList<ProjectItem> items;
+    QString error;
+    if (!ListProjects(state.gBusiNo, useRemark ? state.gBusiRemark : QString(), &items, mainDb(), &error)) {
+        ui::databaseError(this, error);
+        return;
+    }
+    {
+        const QSignalBlocker blocker(m_listBox1);
+        for (const ProjectItem& item : items) {
+            m_listBox1->addItem(item.caption);
+            m_projectIds << item.mineId;
+        }
+    }
+    if (!items.isEmpty()) {
+        if (state.gBusiNo == Busi::Transfer)
+            state.gAttornType = items.last().attornType;
+        else if (state.gBusiNo == Busi::Change)
+            state.gChangeType = items.last().changeType;
+    }
+}
+
+void Tmine_main_F::ListBox1Click()
+{
+    clearEntries();
+    const int row = m_listBox1->currentRow();
+    if (row < 0 || row >= m_projectIds.size()) {
+        destroyDocked();
+        m_shownProject = -1;
+        return;
+    }
+    m_shownProject = row;
+    RunState& state = run();
+    state.gMineId = m_projectIds.at(row);
+    QList<EntryItem> entries;
+    QString error;
+    if (!ListEntries(state.gBusiNo, state.gMineId, &state.gAttornType, &state.gAttornPart, &entries, mainDb(),
+            &error)) {
+        destroyDocked();
+        ui::databaseError(this, error);
+        return;
+    }
+    for (const EntryItem& e : entries)
+        addEntry(m_entryIds.size(), e.caption, e.id, e.kind);
+    selectEntryRow(0);
+    ListBox2Click();
+}
+
+void Tmine_main_F::ListBox2Click()
+{
+    destroyDocked();
+    const int row = m_listBox2->currentRow();
+    if (row < 0 || row >= m_entryIds.size())
+        return;
+    QWidget* frame = nullptr;
+    TMine_FrameBase_F* form = nullptr;
+    if (m_entryKinds.at(row) == MaterialsEntryKind) {
+        frame = createMaterialsFrame(m_projectIds.value(m_shownProject), m_mainPnl);
+    } else {
+        const BusinessInfo* business = findBusiness(run().gBusiNo);
+        const QString formClass = business ? business->formClass : QString();
+        form = createForm(formClass, m_mainPnl);
+        if (!form)
+            form = new TMine_Unavailable_F(formClass, m_mainPnl);
+        form->setHost(this);
+        frame = form;
+    }
+    m_mainPnl->layout()->addWidget(frame);
+    m_docked = frame;
+    m_dockedEntry = row;
+    if (form) {
+        form->LoadData(m_entryIds.at(row));
+        // Whatever loading put into the controls is the starting point, not a change.
+        if (m_docked == form)
+            form->setModified(false);
+    }
+    if (m_docked)
+        frame->show();
+}
+
+// ---- toolbar -------------------------------------------------------------------------------
+
+void Tmine_main_F::ToolButton1Click()
+{
+    if (!confirmLeaveForm())
+        return;
+    QString name;
+    QString mineId;
+    if (!ExecNewProject(name, mineId, this))
+        return;
+    clearEntries();
+    const RunState& state = run();
+    {
+        const QSignalBlocker blocker(m_listBox1);
+        m_listBox1->addItem(projectCaptionPrefix(state.gBusiNo, state.gAttornType, state.gChangeType) + name);
+        m_projectIds << mineId;
+    }
+    selectProjectRow(m_listBox1->count() - 1);
+    ListBox1Click();
+}
+
+void Tmine_main_F::ToolButton2Click()
+{
+    const int row = m_listBox2->currentRow();
+    if (row < 0 || m_entryKinds.value(row) != FormEntryKind)
+        return;
+    TMine_FrameBase_F* form = dockedForm();
+    if (!form)
+        return;
+    if (form->SaveData()) {
+        form->setModified(false);
+        ui::info(this, QStringLiteral("保存成功！"));
+    }
+}
+
+void Tmine_main_F::ToolButton4Click()
+{
+    const int row = m_listBox1->currentRow();
+    if (row < 0 || row >= m_projectIds.size())
+        return;
+    if (!confirmLeaveForm())
+        return;
+    if (!ui::confirm(this, QStringLiteral("确认删除吗？"), QStringLiteral("警告"), ui::Icon::Warning))
+        return;
+    QString error;
+    if (!DeleteProject(m_projectIds.at(row), mainDb(), &error)) {
+        ui::databaseError(this, error);
+        return;
+    }
+    destroyDocked();
+    ui::info(this, QStringLiteral("删除成功！"));
+    clearProjects();
+    FillProjectList(false);
+    if (!m_projectIds.isEmpty()) {
+        selectProjectRow(0);
+        ListBox1Click();
+    }
+}
+
+void Tmine_main_F::ToolButton8Click()
+{
+    const int row = m_listBox1->currentRow();
+    if (row < 0 || row >= m_projectIds.size())
+        return;
+    // The package holds what is stored: unsaved input would silently be left out.
+    if (!confirmLeaveForm())
+        return;
+    auto dialog = std::make_unique<TMine_InOut_F>(this);
+    dialog->prepareExport(m_listBox1->item(row)->text(), m_projectIds.at(row));
+    ui::execDialog(dialog.get());
+}
+
+void Tmine_main_F::ToolButton9Click()
+{
+    if (!confirmLeaveForm())
+        return;
+    {
+        auto dialog = std::make_unique<TMine_InOut_F>(this);
+        dialog->prepareImport();
+        ui::execDialog(dialog.get());
+    }
+    destroyDocked();
+    clearProjects();
+    FillProjectList(true);
+    if (!m_projectIds.isEmpty()) {
+        selectProjectRow(0);
+        ListBox1Click();
+    }
+}
+
+void Tmine_main_F::ToolButton3Click()
+{
+    if (!confirmLeaveForm())
+        return;
+    m_leaveConfirmed = true;
+    destroyDocked();
+    closeConnection();
+    close();
+}
+
+void Tmine_main_F::closeEvent(QCloseEvent* event)
+{
+    if (!m_leaveConfirmed && !confirmLeaveForm()) {
+        event->ignore();
+        return;
+    }
+    m_leaveConfirmed = true;
+    destroyDocked();
+    closeConnection();
+    event->accept();
+}
+
+void Tmine_main_F::closeConnection()
+{
+    QSqlDatabase db = mainDb();
+    if (db.isOpen())
+        db.close();
+}
+
+// ---- entries -------------------------------------------------------------------------------
+
+void Tmine_main_F::SbtnAddCoordClick()
+{
+    RunState& state = run();
+    QString refusal;
+    QString error;
+    if (!CheckAddEntry(state.gBusiNo, state.gMineId, &refusal, mainDb(), &error)) {
+        ui::databaseError(this, error);
+        return;
+    }
+    if (!refusal.isEmpty()) {
+        ui::info(this, refusal);
+        return;
+    }
+    QString part = state.gAttornPart;
+    if (state.gBusiNo == Busi::Transfer && !ShowAttornApplyType(part, this))
+        return;
+    if (m_listBox1->currentRow() < 0 || m_shownProject < 0)
+        return;
+    // The new entry is docked in place of the current form.
+    if (!confirmLeaveForm())
+        return;
+    state.gAttornPart = part;
+    QString caption = PlaceholderEntryName;
+    if (state.gBusiNo == Busi::Transfer) {
+        if (part == QLatin1String("1"))
+            caption = QStringLiteral("（转让部分）") + PlaceholderEntryName;
+        else if (part == QLatin1String("2"))
+            caption = QStringLiteral("（保留部分）") + PlaceholderEntryName;
+    }
+    int index = m_entryKinds.lastIndexOf(MaterialsEntryKind);
+    if (index < 0)
+        index = m_entryKinds.size();
+    addEntry(index, caption, NewEntryId, FormEntryKind);
+    selectEntryRow(index);
+    ListBox2Click();
+}
+
+void Tmine_main_F::SbtnDeleteCoordClick()
+{
+    const int row = m_listBox2->currentRow();
+    if (row < 0 || row >= m_entryIds.size())
+        return;
+    if (m_listBox2->count() == 2) {
+        ui::info(this, QStringLiteral("已只有一条记录，不能删除！"));
+        return;
+    }
+    if (m_entryKinds.at(row) == MaterialsEntryKind) {
+        ui::info(this, QStringLiteral("扫描材料不能删除！"));
+        return;
+    }
+    // Another entry's unsaved input is not lost silently; the removed entry's own is meant to go.
+    if (m_dockedEntry != row && !confirmLeaveForm())
+        return;
+    QString error;
+    if (!RemoveEntryRows(run().gBusiNo, m_entryIds.at(row), mainDb(), &error)) {
+        ui::databaseError(this, error);
+        return;
+    }
+    destroyDocked();
+    ui::info(this, QStringLiteral("删除成功！"));
+    removeEntry(row);
+    selectEntryRow(0);
+    ListBox2Click();
 }
 
 } // namespace kq

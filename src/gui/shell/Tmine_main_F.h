@@ -1,19 +1,106 @@
 #pragma once
 
+#include "gui/forms/FormHost.h"
+
 #include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+class QFrame;
+class QListWidget;
+class QToolButton;
 
 namespace kq {
 
-// The program's main window. For now it only shows the business of the run; the project
-// list, entry list and hosted forms follow.
-class Tmine_main_F : public QMainWindow
+class TMine_FrameBase_F;
+
+// The program's main window: the projects of the run's business, the entries of the selected
+// project (its application forms and "扫描材料"), and the docked frame of the selected entry.
+// Beside the two visible lists it keeps, index for index, each project's Mine_ID and each
+// entry's id and kind.
+class Tmine_main_F : public QMainWindow, public FormHost
 {
     Q_OBJECT
 public:
     explicit Tmine_main_F(QWidget* parent = nullptr);
+    ~Tmine_main_F() override;
 
-    void LoadBusiness(const QString& busiNo);
+    // Sets the window up for the business (empty: ask for one; otherwise a view-only run).
+    // False when the business selection was closed without a choice: the window is closed.
+    bool LoadBusiness(const QString& busiNo);
     void ShowBusinessCaption();
+    void FillProjectList(bool useRemark);
+    void ListBox1Click();
+    void ListBox2Click();
+
+    // Toolbar and entry commands.
+    void ToolButton1Click(); // 新建
+    void ToolButton2Click(); // 保存
+    void ToolButton4Click(); // 删除
+    void ToolButton8Click(); // 导出
+    void ToolButton9Click(); // 导入
+    void ToolButton3Click(); // 退出
+    void SbtnAddCoordClick();
+    void SbtnDeleteCoordClick();
+
+    // FormHost
+    int selectedEntryIndex() const override;
+    QString entryId(int index) const override;
+    void setEntryId(int index, const QString& id) override;
+    void setEntryCaption(int index, const QString& caption) override;
+
+    QStringList projectIds() const { return m_projectIds; } // ListBox3
+    QStringList entryIds() const { return m_entryIds; } // ListBox4
+    QStringList entryKinds() const { return m_entryKinds; } // ListBox5
+    QStringList projectCaptions() const;
+    QStringList entryCaptions() const;
+
+    // The docked form or frame (nullptr when nothing is docked) and the form, when it is one.
+    QWidget* dockedWidget() const { return m_docked; }
+    TMine_FrameBase_F* dockedForm() const;
+
+    // Asks whether to save the docked form's changed input: true when the caller may go on
+    // (nothing changed, saved, or discarded), false to stay.
+    bool confirmLeaveForm();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildUi();
+    void clearProjects();
+    void clearEntries();
+    void addEntry(int index, const QString& caption, const QString& id, const QString& kind);
+    void removeEntry(int index);
+    void destroyDocked();
+    void selectProjectRow(int row);
+    void selectEntryRow(int row);
+    void projectRowChosen(int row, bool sameRowClicked);
+    void entryRowChosen(int row, bool sameRowClicked);
+    void reloadAfterListChange(bool useRemark);
+    void closeConnection();
+
+    QToolButton* m_btnNew = nullptr;
+    QToolButton* m_btnSave = nullptr;
+    QToolButton* m_btnDelete = nullptr;
+    QToolButton* m_btnExport = nullptr;
+    QToolButton* m_btnImport = nullptr;
+    QToolButton* m_btnExit = nullptr;
+    QToolButton* m_sbtnAdd = nullptr;
+    QToolButton* m_sbtnDelete = nullptr;
+    QListWidget* m_listBox1 = nullptr;
+    QListWidget* m_listBox2 = nullptr;
+    QFrame* m_mainPnl = nullptr;
+    QPointer<QWidget> m_docked;
+
+    QStringList m_projectIds;
+    QStringList m_entryIds;
+    QStringList m_entryKinds;
+    int m_shownProject = -1; // the project whose entries are listed
+    int m_dockedEntry = -1; // the entry whose frame is docked
+    bool m_leaveConfirmed = false;
+    int m_lastChangedProject = -1; // row of the last current-row change, to tell it from a re-click
+    int m_lastChangedEntry = -1;
 };
 
 } // namespace kq
