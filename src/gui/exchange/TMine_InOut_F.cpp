@@ -1,8 +1,14 @@
 #include "gui/exchange/TMine_InOut_F.h"
 
+#include "core/data/RunState.h"
+#include "core/exchange/CompletenessCheck.h"
+#include "core/exchange/PackageExport.h"
+#include "core/exchange/PackageImport.h"
 #include "gui/common/Dialogs.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +18,24 @@
 #include <QVBoxLayout>
 
 namespace kq {
+
+namespace {
+
+// Lets the window repaint (and the progress bar move) during a long copy. User input waits,
+// so nothing can start a second run meanwhile.
+void pumpEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
 
 TMine_InOut_F::TMine_InOut_F(QWidget* parent)
     : QDialog(parent)
@@ -45,11 +69,13 @@ TMine_InOut_F::TMine_InOut_F(QWidget* parent)
     m_speedbtnImport->setText(QStringLiteral("导入"));
     m_speedbtnImport->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     m_speedbtnImport->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_speedbtnImport->setVisible(false);
 
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(m_label1);
     pathRow->addWidget(m_edtMDBPath, 1);
     pathRow->addWidget(m_bbtnSelectMDB);
+    // Both buttons share one place; only the one of the current mode is visible.
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
     buttonRow->addWidget(m_speedbtnExport);
@@ -86,7 +112,15 @@ void TMine_InOut_F::prepareImport()
 
 bool TMine_InOut_F::CheckBeforeExport()
 {
-    ui::warn(this, QStringLiteral("完整性检查尚未接入，不能导出"));
+    QStringList faults;
+    QString error;
+    if (!kq::CheckBeforeExport(ExportMineId, run().gBusiNo, &faults, mainDb(), &error)) {
+        ui::databaseError(this, error);
+        return false;
+    }
+    if (faults.isEmpty())
+        return true;
+    ui::info(this, faults.join(QLatin1Char('\n')));
     return false;
 }
 
@@ -99,30 +133,121 @@ void TMine_InOut_F::bbtnSelectMDBClick()
             m_edtMDBPath->setText(QDir::toNativeSeparators(file));
         return;
     }
-    // Cancelling the folder chooser empties the path box.
+    // Cancelling the folder chooser empties the path box, so a following export asks for one.
     const QString dir = ui::existingDirectory(this, QStringLiteral("导出路径选择"), m_edtMDBPath->text());
     m_edtMDBPath->setText(QDir::toNativeSeparators(dir));
 }
 
 void TMine_InOut_F::SpeedbtnExportClick()
 {
-    if (m_edtMDBPath->text().trimmed().isEmpty()) {
+    if (m_busy)
+        return;
+    const QString folder = m_edtMDBPath->text().trimmed();
+    if (folder.isEmpty()) {
         ui::info(this, QStringLiteral("请选择导出目录"));
         m_edtMDBPath->setFocus();
         return;
     }
     if (!CheckBeforeExport())
         return;
+
+    QString error;
+    const QString target = packageFilePath(folder, PackageName, &error);
+    if (target.isEmpty()) {
+        ui::warn(this, error, QStringLiteral("提示"));
+        return;
+    }
+    if (!QFileInfo(QDir::fromNativeSeparators(folder)).isDir()) {
+        ui::warn(this, QStringLiteral("导出目录不存在：%1").arg(folder), QStringLiteral("提示"));
+        m_edtMDBPath->setFocus();
+        return;
+    }
+    m_progressBar1->setValue(0);
+    m_progressBar1->setVisible(true);
+    bool overwrite = false;
+    if (QFileInfo::exists(target)) {
+        if (!ui::confirm(this, QStringLiteral("文件已经存在，是否覆盖"), QStringLiteral("提示")))
+            return;
+        overwrite = true;
+    }
+
+    ExportRequest request;
+    request.mineId = ExportMineId;
+    request.busiNo = run().gBusiNo;
+    request.folder = folder;
+    request.packageName = PackageName;
+    request.overwrite = overwrite;
+    setBusy(true);
+    ExportResult result;
+    {
+        WaitCursor wait;
+        result = ExportPackage(request, [this](int, int position) {
+            showProgress(position);
+            pumpEvents();
+        });
+    }
+    setBusy(false);
+    m_progressBar1->setVisible(false);
+    if (result.status != ExchangeStatus::Ok) {
+        ui::warn(this, QStringLiteral("导出数据失败！\n%1").arg(result.error), QStringLiteral("提示"));
+        return;
+    }
+    m_exportedPath = result.packagePath;
+    ui::info(this, QStringLiteral("导出数据成功！"));
+    accept();
 }
 
 void TMine_InOut_F::SpeedbtnImportClick()
 {
-    if (m_edtMDBPath->text().trimmed().isEmpty()) {
+    if (m_busy)
+        return;
+    const QString path = m_edtMDBPath->text().trimmed();
+    if (path.isEmpty()) {
         ui::info(this, QStringLiteral("请选择需要导入的报盘文件"));
         m_edtMDBPath->setFocus();
         return;
     }
-    ui::warn(this, QStringLiteral("报盘导入尚未接入，未导入任何数据"));
+    ImportRequest request;
+    request.packagePath = QDir::fromNativeSeparators(path);
+    request.busiNo = run().gBusiNo;
+    m_progressBar1->setValue(0);
+    m_progressBar1->setVisible(true);
+    setBusy(true);
+    ImportResult result;
+    {
+        WaitCursor wait;
+        result = ImportPackage(request, [this](const QString&, int position) {
+            showProgress(position);
+            pumpEvents();
+        });
+    }
+    setBusy(false);
+    m_progressBar1->setVisible(false);
+    showImportResult(result);
+}
+
+void TMine_InOut_F::showImportResult(const ImportResult& result)
+{
+    switch (result.outcome) {
+    case ImportOutcome::Ok:
+        NewMineId = result.newMineId;
+        ui::info(this, QStringLiteral("数据导入成功！"));
+        accept();
+        return;
+    case ImportOutcome::WrongBusiness:
+    case ImportOutcome::EmptyPackage:
+        ui::info(this, result.message);
+        return;
+    case ImportOutcome::StepFailed:
+        // The step's own message, then the general one; nothing of the package was kept.
+        ui::info(this, result.text());
+        ui::info(this, QStringLiteral("数据导入失败！"));
+        return;
+    case ImportOutcome::BadPackage:
+    case ImportOutcome::Failed:
+        break;
+    }
+    ui::warn(this, QStringLiteral("数据导入失败！\n%1").arg(result.text()), QStringLiteral("提示"));
 }
 
 void TMine_InOut_F::setBusy(bool busy)

@@ -10,6 +10,8 @@ class QToolButton;
 
 namespace kq {
 
+struct ImportResult;
+
 // The exchange window: exports the selected project as a ".dat" submission package, or
 // imports a package as a new project of the current business. The caller picks the mode
 // with prepareExport or prepareImport, runs it modally (ui::execDialog) and, after an
@@ -46,6 +48,8 @@ public Q_SLOTS:
 private:
     void setBusy(bool busy);
     void showProgress(int position);
+    // Shows the outcome of an import and closes the window after a success.
+    void showImportResult(const ImportResult& result);
 
     QLabel* m_label1;
     QLineEdit* m_edtMDBPath;
