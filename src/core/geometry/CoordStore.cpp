@@ -1,0 +1,203 @@
+#include "core/geometry/CoordStore.h"
+
+#include "core/data/DataHelpers.h"
+#include "core/data/Transaction.h"
+#include "core/geometry/CoordRing.h"
+#include "core/geometry/CoordSheet.h"
+
+#include <QSqlQuery>
+
+namespace kq {
+
+namespace {
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+bool ReadCoords(CoordSystem system, int applyId, QList<CoordRow>* rows, QSqlDatabase db, QString* error)
+{
+    rows->clear();
+    QSqlQuery q(db);
+    if (!RunQuery(1, q,
+                  QStringLiteral("select ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, CIRCLE_CHARACTER, X_COORD, Y_COORD "
+                                 "from %1 where APPLY_ID=? order by PLOT_ID, CIRCLE_ID, POINT_ID, ID")
+                      .arg(coordTable(system)),
+                  {applyId}, error))
+        return false;
+    for (bool row = q.isValid(); row; row = q.next()) {
+        CoordRow r;
+        r.id = q.value(0).toInt();
+        r.applyId = q.value(1).toInt();
+        r.plotId = q.value(2).toInt();
+        r.circleId = q.value(3).toInt();
+        r.pointId = q.value(4).toInt();
+        r.character = q.value(5).toString();
+        r.x = q.value(6).toString();
+        r.y = q.value(7).toString();
+        rows->append(r);
+    }
+    return true;
+}
+
+bool InsertCoordRow(CoordSystem system, int applyId, CoordRow* row, QSqlDatabase db, QString* error)
+{
+    WriteTransaction tx(db);
+    if (!tx.begin(error))
+        return false;
+    const int id = GetNewId(coordTable(system), QStringLiteral("ID"), db, error);
+    if (id <= 0)
+        return false;
+    QSqlQuery q(db);
+    if (!RunQuery(2, q,
+                  QStringLiteral("insert into %1 (ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, CIRCLE_CHARACTER, X_COORD, "
+                                 "Y_COORD) values (?, ?, ?, ?, ?, ?, ?, ?)")
+                      .arg(coordTable(system)),
+                  {id, applyId, row->plotId, row->circleId, row->pointId, row->character, row->x, row->y}, error))
+        return false;
+    if (!tx.commit(error))
+        return false;
+    row->id = id;
+    row->applyId = applyId;
+    return true;
+}
+
+bool UpdateCoordRow(CoordSystem system, const CoordRow& row, QSqlDatabase db, QString* error)
+{
+    QSqlQuery q(db);
+    if (!RunQuery(2, q,
+                  QStringLiteral("update %1 set APPLY_ID=?, PLOT_ID=?, CIRCLE_ID=?, POINT_ID=?, CIRCLE_CHARACTER=?, "
+                                 "X_COORD=?, Y_COORD=? where ID=?")
+                      .arg(coordTable(system)),
+                  {row.applyId, row.plotId, row.circleId, row.pointId, row.character, row.x, row.y, row.id}, error))
+        return false;
+    if (q.numRowsAffected() != 1) {
+        setError(error, QStringLiteral("坐标记录 %1 已不存在").arg(row.id));
+        return false;
+    }
+    return true;
+}
+
+bool AppendCoordAfter(CoordSystem system, int applyId, int currentId, int* newId, QSqlDatabase db, QString* error)
+{
+    WriteTransaction tx(db);
+    if (!tx.begin(error))
+        return false;
+    QList<CoordRow> rows;
+    if (!ReadCoords(system, applyId, &rows, db, error))
+        return false;
+    int current = int(rows.size()) - 1;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).id == currentId)
+            current = i;
+    }
+    QList<int> renumbered;
+    const int index = insertPointAfter(rows, current, CoordRow(), &renumbered);
+    // Later rows first take their new numbers, then the new row goes in.
+    for (int i : renumbered) {
+        if (!UpdateCoordRow(system, rows.at(i), db, error))
+            return false;
+    }
+    if (!InsertCoordRow(system, applyId, &rows[index], db, error))
+        return false;
+    if (!tx.commit(error))
+        return false;
+    *newId = rows.at(index).id;
+    return true;
+}
+
+CoordDeleteResult DeleteCoord(CoordSystem system, int applyId, int rowId, QSqlDatabase db, QString* error)
+{
+    WriteTransaction tx(db);
+    if (!tx.begin(error))
+        return CoordDeleteResult::Failed;
+    QList<CoordRow> rows;
+    if (!ReadCoords(system, applyId, &rows, db, error))
+        return CoordDeleteResult::Failed;
+    if (rows.size() <= 3)
+        return CoordDeleteResult::TooFew;
+    int index = -1;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).id == rowId)
+            index = i;
+    }
+    if (index < 0) {
+        setError(error, QStringLiteral("坐标记录 %1 已不存在").arg(rowId));
+        return CoordDeleteResult::Failed;
+    }
+    QSqlQuery q(db);
+    if (!RunQuery(2, q, QStringLiteral("delete from %1 where ID=?").arg(coordTable(system)), {rowId}, error))
+        return CoordDeleteResult::Failed;
+    QList<int> renumbered;
+    removePoint(rows, index, &renumbered);
+    for (int i : renumbered) {
+        if (!UpdateCoordRow(system, rows.at(i), db, error))
+            return CoordDeleteResult::Failed;
+    }
+    return tx.commit(error) ? CoordDeleteResult::Deleted : CoordDeleteResult::Failed;
+}
+
+bool ReplaceCoords(CoordSystem system, int applyId, const QList<CoordRow>& points, const CoordAppender& append,
+                   QSqlDatabase db, QString* error)
+{
+    WriteTransaction tx(db);
+    if (!tx.begin(error))
+        return false;
+    QSqlQuery q(db);
+    if (!RunQuery(2, q, QStringLiteral("delete from %1 where APPLY_ID=?").arg(coordTable(system)), {applyId}, error))
+        return false;
+    for (CoordRow point : points) {
+        const bool ok = append ? append(point, error) : InsertCoordRow(system, applyId, &point, db, error);
+        if (!ok)
+            return false;
+    }
+    return tx.commit(error);
+}
+
+bool ImportCoordFile(CoordSystem system, int applyId, const QString& path, int* imported, const CoordAppender& append,
+                     QSqlDatabase db, SheetError* error)
+{
+    SheetError local;
+    SheetError& err = error ? *error : local;
+    err = SheetError();
+    QList<CoordRow> points;
+    if (!ReadCoordSheet(path, &points, &err))
+        return false;
+    QString dbError;
+    if (!ReplaceCoords(system, applyId, points, append, db, &dbError)) {
+        err = {SheetError::Io, 0, 0, dbError};
+        return false;
+    }
+    if (imported)
+        *imported = int(points.size());
+    return true;
+}
+
+bool ExportCoordFile(CoordSystem system, int applyId, const QString& path, int* exported, QSqlDatabase db,
+                     QString* error)
+{
+    QList<CoordRow> rows;
+    if (!ReadCoords(system, applyId, &rows, db, error))
+        return false;
+    if (!WriteCoordSheet(path, rows, error))
+        return false;
+    if (exported)
+        *exported = int(rows.size());
+    return true;
+}
+
+bool ApplicationExists(int applyId, bool* exists, QSqlDatabase db, QString* error)
+{
+    QSqlQuery q(db);
+    if (!RunQuery(1, q, QStringLiteral("select APPLY_ID from mine_prospect_base_apply where APPLY_ID=?"), {applyId},
+                  error))
+        return false;
+    *exists = q.isValid();
+    return true;
+}
+
+} // namespace kq
