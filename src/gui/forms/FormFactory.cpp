@@ -2,6 +2,7 @@
 
 #include "gui/forms/TMine_FrameBase_F.h"
 
+#include <QHash>
 #include <functional>
 
 namespace kq {
@@ -26,10 +27,26 @@ const QList<FormEntry>& formTable()
     return table;
 }
 
+QHash<QString, Creator>& runtimeTable()
+{
+    static QHash<QString, Creator> table;
+    return table;
+}
+
 } // namespace
+
+void registerFormClass(const QString& className, std::function<TMine_FrameBase_F*(QWidget*)> creator)
+{
+    if (creator)
+        runtimeTable().insert(className, std::move(creator));
+    else
+        runtimeTable().remove(className);
+}
 
 TMine_FrameBase_F* createForm(const QString& className, QWidget* parent)
 {
+    if (const auto it = runtimeTable().constFind(className); it != runtimeTable().constEnd())
+        return it.value()(parent);
     for (const FormEntry& e : formTable()) {
         if (className == QLatin1String(e.className))
             return e.create(parent);
@@ -42,6 +59,10 @@ QStringList registeredFormClasses()
     QStringList names;
     for (const FormEntry& e : formTable())
         names << QLatin1String(e.className);
+    for (const QString& name : runtimeTable().keys()) {
+        if (!names.contains(name))
+            names << name;
+    }
     return names;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -15,5 +16,9 @@ TMine_FrameBase_F* createForm(const QString& className, QWidget* parent);
 
 // The class names createForm knows.
 QStringList registeredFormClasses();
+
+// Adds (or replaces) a class at run time; an empty creator removes it again. Used by tests to
+// host forms of their own.
+void registerFormClass(const QString& className, std::function<TMine_FrameBase_F*(QWidget*)> creator);
 
 } // namespace kq
