@@ -1,0 +1,220 @@
+#include "core/data/Business.h"
+#include "core/exchange/CompletenessCheck.h"
+#include "support/TestSupport.h"
+
+using namespace kq;
+using namespace kq::test;
+
+namespace {
+
+const QStringList BaseLines = {
+    "项目名称不能为空",
+    "勘查单位不能为空",
+    "所在行政区不能为空",
+    "地理位置不能为空",
+    "勘查矿种不能为空",
+    "勘查阶段不能为空",
+    "总面积不能为空",
+    "工作任务目的不能为空",
+    "工作人员配备不能为空",
+    "实物工作量不能为空",
+    "经济类型不能为空",
+    "矿权取得方式不能为空",
+    "项目性质不能为空",
+    "资金来源不能为空",
+    "价款处置方式不能为空",
+    "填表时间不能为空",
+    "项目档案号不能为空",
+    "首次设立时间不能为空",
+};
+
+const QStringList ProposerLines = { "法人代表不能为空", "申请人不能为空", "地址不能为空", "电话不能为空",
+    "邮编不能为空", "联系人不能为空", "开户银行不能为空", "开户银行帐号不能为空" };
+
+const QString CornerLine = "拐点坐标下于3不能构成面";
+
+class CheckTest : public DatabaseTest
+{
+protected:
+    void project(int mineId, const QString& busiNo)
+    {
+        m_db->exec(
+            "insert into Mine_Proj (Mine_ID, Proj_Name, busino) values (?, 'p', ?)", { mineId, busiNo });
+    }
+
+    void emptyBase(int applyId, int mineId)
+    {
+        m_db->exec(
+            "insert into mine_prospect_base_apply (APPLY_ID, Mine_ID) values (?, ?)", { applyId, mineId });
+    }
+
+    // A base row with every checked value present; blanks count as present.
+    void completeBase(int applyId, int mineId)
+    {
+        m_db->exec(
+            "insert into mine_prospect_base_apply (APPLY_ID, Mine_ID, projet_name, certificate_no, "
+            "canton_location, geography_location, survey_mine_kind, survey_phase, total_area, "
+            "work_task_purpose, missionary_fitout, workload, economy_kind, mine_obtain_method, "
+            "project_property, other_invest, fund_manage_mode, write_table_date, project_record_no, "
+            "first_time_setup) values (?, ?, 'n', 'c', '520000', ' ', 'k', '1', '1.5', 't', 'f', 'w', '1', "
+            "'1', '1', '0', 'm', '2024-01-01', '5200000000001', '2020-01-01')",
+            { applyId, mineId });
+    }
+
+    void completeProposer(int id, int applyId)
+    {
+        m_db->exec(
+            "insert into Mine_prospect_proposer_apply values (?, ?, 'p', 'a', 'l', 't', '550000', 'r', 'b', "
+            "'n')",
+            { id, applyId });
+    }
+
+    void corners(int applyId, int count, int firstId)
+    {
+        for (int i = 0; i < count; ++i)
+            m_db->exec("insert into MINE_PROSPECT_COORD_APPLY80 (ID, APPLY_ID, POINT_ID) values (?, ?, ?)",
+                { firstId + i, applyId, i + 1 });
+    }
+
+    QStringList check(const QString& mineId, const QString& busiNo)
+    {
+        QStringList faults;
+        QString error;
+        EXPECT_TRUE(CheckBeforeExport(mineId, busiNo, &faults, m_db->db(), &error)) << error.toStdString();
+        return faults;
+    }
+};
+
+TEST_F(CheckTest, ProjectWithoutRowsFailsOnlyOnCornerPoints)
+{
+    for (const QString& busiNo : { Busi::Licence, Busi::Transfer, Busi::Change, Busi::Cancellation }) {
+        project(1, busiNo);
+        EXPECT_EQ(check("1", busiNo), QStringList { CornerLine }) << busiNo.toStdString();
+        m_db->exec("delete from Mine_Proj");
+    }
+}
+
+TEST_F(CheckTest, LicenceWithTwoEntriesListsBaseRowsThenApplicantsThenOneCornerLine)
+{
+    project(1, Busi::Licence);
+    emptyBase(10, 1);
+    emptyBase(11, 1);
+    m_db->exec("insert into Mine_prospect_proposer_apply (ID, Apply_ID) values (1, 10), (2, 11)");
+    corners(10, 1, 1);
+    corners(11, 1, 2); // two corner points over both entries: still too few
+    // Another project's rows never count.
+    project(2, Busi::Licence);
+    emptyBase(20, 2);
+    corners(20, 5, 10);
+
+    QStringList licenceBase = BaseLines;
+    licenceBase.removeAll("项目档案号不能为空");
+    licenceBase.removeAll("首次设立时间不能为空");
+    const QStringList expected
+        = licenceBase + licenceBase + ProposerLines + ProposerLines + QStringList { CornerLine };
+    EXPECT_EQ(check("1", Busi::Licence), expected);
+}
+
+TEST_F(CheckTest, BusinessRulesForFundingAndArchiveNumber)
+{
+    struct Case
+    {
+        QString busiNo;
+        bool funding;
+        bool archive;
+    };
+    const QList<Case> cases = {
+        { Busi::Licence, true, false },
+        { Busi::Continuation, true, true },
+        { Busi::Change, true, true },
+        { Busi::Retention, false, true },
+        { Busi::Transfer, true, true },
+        { Busi::Cancellation, false, true },
+    };
+    for (const Case& c : cases) {
+        project(1, c.busiNo);
+        emptyBase(10, 1);
+        const QStringList faults = check("1", c.busiNo);
+        EXPECT_EQ(faults.contains("资金来源不能为空"), c.funding) << c.busiNo.toStdString();
+        EXPECT_EQ(faults.contains("项目档案号不能为空"), c.archive) << c.busiNo.toStdString();
+        EXPECT_EQ(faults.contains("首次设立时间不能为空"), c.archive) << c.busiNo.toStdString();
+        EXPECT_EQ(faults.last(), CornerLine);
+        m_db->exec("delete from Mine_Proj");
+        m_db->exec("delete from mine_prospect_base_apply");
+    }
+}
+
+TEST_F(CheckTest, OneFundingColumnIsEnoughAndBlanksArePresent)
+{
+    project(1, Busi::Licence);
+    completeBase(10, 1);
+    completeProposer(1, 10);
+    corners(10, 3, 1);
+    EXPECT_TRUE(check("1", Busi::Licence).isEmpty());
+    m_db->exec("update mine_prospect_base_apply set other_invest=''");
+    EXPECT_EQ(check("1", Busi::Licence), QStringList { "资金来源不能为空" });
+    m_db->exec("update mine_prospect_base_apply set personal_invest='5'");
+    m_db->exec("update Mine_prospect_proposer_apply set Link_man=null");
+    EXPECT_EQ(check("1", Busi::Licence), QStringList { "联系人不能为空" });
+}
+
+TEST_F(CheckTest, TransferLinesAppearOnlyOnceTheBaseRowsAreComplete)
+{
+    project(1, Busi::Transfer);
+    emptyBase(10, 1);
+    completeProposer(1, 10);
+    corners(10, 3, 1);
+    m_db->exec("insert into mine_prospect_transfer_apply (ID, Apply_ID) values (30, 10)");
+    m_db->exec("insert into Mine_prospect_trans_body_apply (ID, TRANSFER_ID) values (40, 30)");
+    const QStringList baseOnly = check("1", Busi::Transfer);
+    EXPECT_FALSE(baseOnly.isEmpty());
+    EXPECT_FALSE(baseOnly.contains("申请类型不能为空"));
+    EXPECT_FALSE(baseOnly.contains("历史信息不能为空"));
+
+    m_db->exec("delete from mine_prospect_base_apply");
+    completeBase(10, 1);
+    EXPECT_EQ(check("1", Busi::Transfer),
+        (QStringList { "申请类型不能为空", "历史信息不能为空", "申请人不能为空", "申请法定代表人不能为空" }));
+
+    m_db->exec("insert into mine_prospect_transfer_apphis (His_ID) values (50)");
+    m_db->exec("insert into mine_prospect_transfer_appRel (ID, TRANSFER_ID, His_ID) values (60, 30, 50)");
+    m_db->exec("update mine_prospect_transfer_apply set ATTORNTYPE='1'");
+    m_db->exec("update Mine_prospect_trans_body_apply set Proposer='甲', Legal_Representative='乙'");
+    EXPECT_EQ(check("1", Busi::Transfer), QStringList { "原许可证号不能为空" });
+    m_db->exec("update mine_prospect_transfer_apphis set Old_Apply_No='T52120080102000001'");
+    EXPECT_TRUE(check("1", Busi::Transfer).isEmpty());
+}
+
+TEST_F(CheckTest, ChangeAndCancellationChecks)
+{
+    project(1, Busi::Change);
+    completeBase(10, 1);
+    completeProposer(1, 10);
+    corners(10, 3, 1);
+    m_db->exec("insert into mine_prospect_change_apply (ID, Mine_ID) values (70, 1)");
+    EXPECT_EQ(
+        check("1", Busi::Change), (QStringList { "历史信息不能为空", "变更原因不能为空", "请选择变更类型" }));
+    m_db->exec("insert into MINE_prospect_changeapp_Rel (ID, Apply_ID, CHANG_ID) values (80, 10, 70)");
+    m_db->exec("update mine_prospect_change_apply set change_reason='r', Apply_type='1'");
+    EXPECT_TRUE(check("1", Busi::Change).isEmpty());
+    EXPECT_TRUE(check("1", Busi::Retention).isEmpty());
+
+    m_db->exec("insert into mine_prospect_complete_apply (ID, Apply_ID) values (90, 10)");
+    EXPECT_EQ(check("1", Busi::Cancellation), QStringList { "原许可证号不能为空" });
+    m_db->exec("update mine_prospect_complete_apply set permit_No='T52120080102000001'");
+    EXPECT_TRUE(check("1", Busi::Cancellation).isEmpty());
+}
+
+TEST_F(CheckTest, ProjectBusinessLookup)
+{
+    project(7, Busi::Transfer);
+    QString busiNo;
+    bool found = false;
+    ASSERT_TRUE(ReadProjectBusiness("7", &busiNo, &found, m_db->db()));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(busiNo, Busi::Transfer);
+    ASSERT_TRUE(ReadProjectBusiness("8", &busiNo, &found, m_db->db()));
+    EXPECT_FALSE(found);
+}
+
+} // namespace
