@@ -11,24 +11,25 @@ TEST(ParseCoordTextTest, AcceptedTexts)
         const char* in;
         const char* out;
     } cases[] = {
-        {"106.3045", "106.3045"},   // already packed: kept as written
-        {"26.50", "26.50"},         // trailing zero kept
-        {"  106.3045 ", "106.3045"}, // trimmed
-        {"106", "106"},
-        {"106-30-45", "106.3045"},
-        {"26-05-03", "26.0503"},
-        {"26-5-3", "26.0503"}, // one-digit minutes and seconds are padded
-        {"106-30-0", "106.30"},
-        {"106-30", "106.30"},
-        {"106-5", "106.05"},
-        {"106 - 30 - 45", "106.3045"},
-        {"106-59-59", "106.5959"},
-        {"106-0-7", "106.0007"},
+        { "106.3045", "106.3045" }, // already packed: kept as written
+        { "26.50", "26.50" }, // trailing zero kept
+        { "  106.3045 ", "106.3045" }, // trimmed
+        { "106", "106" },
+        { "106-30-45", "106.3045" },
+        { "26-05-03", "26.0503" },
+        { "26-5-3", "26.0503" }, // one-digit minutes and seconds are padded
+        { "106-30-0", "106.30" },
+        { "106-30", "106.30" },
+        { "106-5", "106.05" },
+        { "106 - 30 - 45", "106.3045" },
+        { "106-59-59", "106.5959" },
+        { "106-0-7", "106.0007" },
     };
     for (const auto& c : cases) {
         QString packed;
         QString error;
-        EXPECT_TRUE(ParseCoordText(QString::fromUtf8(c.in), &packed, &error)) << c.in << ": " << error.toStdString();
+        EXPECT_TRUE(ParseCoordText(QString::fromUtf8(c.in), &packed, &error))
+            << c.in << ": " << error.toStdString();
         EXPECT_EQ(packed.toStdString(), c.out) << c.in;
     }
 }
@@ -36,15 +37,26 @@ TEST(ParseCoordTextTest, AcceptedTexts)
 TEST(ParseCoordTextTest, RefusedTexts)
 {
     const char* cases[] = {
-        "",           "   ",      "abc",        "106.30.45",   // not numbers
-        "106-60-00",  "106-30-60", "106-75",     // minutes or seconds of 60 and more
-        "106-30-45.5",                           // fractions of a second are not joined
-        "-106.3",     "106--30",  "106-30-45-1", "x-30-45", "106-3a-45", "1e5",
+        "",
+        "   ",
+        "abc",
+        "106.30.45", // not numbers
+        "106-60-00",
+        "106-30-60",
+        "106-75", // minutes or seconds of 60 and more
+        "106-30-45.5", // fractions of a second are not joined
+        "-106.3",
+        "106--30",
+        "106-30-45-1",
+        "x-30-45",
+        "106-3a-45",
+        "1e5",
     };
     for (const char* c : cases) {
         QString packed = QStringLiteral("unchanged");
         QString error;
-        EXPECT_FALSE(ParseCoordText(QString::fromUtf8(c), &packed, &error)) << c << " gave " << packed.toStdString();
+        EXPECT_FALSE(ParseCoordText(QString::fromUtf8(c), &packed, &error))
+            << c << " gave " << packed.toStdString();
         EXPECT_FALSE(error.isEmpty()) << c;
     }
 }
@@ -56,7 +68,7 @@ TEST(ParseCoordTextTest, DecimalTextsAndShortestNumbers)
     EXPECT_DOUBLE_EQ(v, 0.5);
     EXPECT_TRUE(parseDecimalText(".5"));
     EXPECT_TRUE(parseDecimalText("7."));
-    for (const char* bad : {"", " 1", "1..2", "nan", "inf", "1e3", "1,5", "+", "."})
+    for (const char* bad : { "", " 1", "1..2", "nan", "inf", "1e3", "1,5", "+", "." })
         EXPECT_FALSE(parseDecimalText(QString::fromUtf8(bad))) << bad;
 
     EXPECT_EQ(shortestNumberText(10 + 5.5).toStdString(), "15.5");

@@ -1,6 +1,5 @@
 #include "core/geometry/CoordRing.h"
 #include "core/geometry/CoordStore.h"
-
 #include "support/TestSupport.h"
 
 using namespace kq;
@@ -15,7 +14,8 @@ QList<CoordRow> fixtureRing()
     int id = 1;
     const auto ring = [&](int plot, int circle, int count) {
         for (int n = 1; n <= count; ++n)
-            rows.append({id++, 7, plot, circle, n, QString(), QStringLiteral("106.30%1").arg(n), QStringLiteral("26.50")});
+            rows.append({ id++, 7, plot, circle, n, QString(), QStringLiteral("106.30%1").arg(n),
+                QStringLiteral("26.50") });
     };
     ring(1, 1, 5);
     ring(1, 2, 3);
@@ -37,11 +37,11 @@ TEST(CoordRingTest, InsertAfterMovesTheRestOfTheRingUp)
 {
     QList<CoordRow> rows = fixtureRing();
     QList<int> renumbered;
-    const int at = insertPointAfter(rows, 2, CoordRow{99}, &renumbered); // after point 3 of ring 1
+    const int at = insertPointAfter(rows, 2, CoordRow { 99 }, &renumbered); // after point 3 of ring 1
     EXPECT_EQ(at, 3);
     EXPECT_EQ(rows.at(at).id, 99);
-    EXPECT_EQ(numbers(rows), (QList<int>{111, 112, 113, 114, 115, 116, 121, 122, 123, 211, 212, 213}));
-    EXPECT_EQ(renumbered, (QList<int>{4, 5})); // the old points 4 and 5, now 5 and 6
+    EXPECT_EQ(numbers(rows), (QList<int> { 111, 112, 113, 114, 115, 116, 121, 122, 123, 211, 212, 213 }));
+    EXPECT_EQ(renumbered, (QList<int> { 4, 5 })); // the old points 4 and 5, now 5 and 6
     EXPECT_EQ(rows.at(4).id, 4);
     EXPECT_EQ(rows.at(5).id, 5);
 }
@@ -49,12 +49,12 @@ TEST(CoordRingTest, InsertAfterMovesTheRestOfTheRingUp)
 TEST(CoordRingTest, InsertAtTheEndOfARingAndIntoAnEmptySet)
 {
     QList<CoordRow> rows = fixtureRing();
-    insertPointAfter(rows, 7, CoordRow{99}); // last point of ring 2
-    EXPECT_EQ(numbers(rows), (QList<int>{111, 112, 113, 114, 115, 121, 122, 123, 124, 211, 212, 213}));
+    insertPointAfter(rows, 7, CoordRow { 99 }); // last point of ring 2
+    EXPECT_EQ(numbers(rows), (QList<int> { 111, 112, 113, 114, 115, 121, 122, 123, 124, 211, 212, 213 }));
 
     QList<CoordRow> empty;
-    EXPECT_EQ(insertPointAfter(empty, 5, CoordRow{1}), 0);
-    EXPECT_EQ(numbers(empty), QList<int>{111});
+    EXPECT_EQ(insertPointAfter(empty, 5, CoordRow { 1 }), 0);
+    EXPECT_EQ(numbers(empty), QList<int> { 111 });
 }
 
 TEST(CoordRingTest, RemoveMovesTheRestOfTheRingDown)
@@ -62,14 +62,14 @@ TEST(CoordRingTest, RemoveMovesTheRestOfTheRingDown)
     QList<CoordRow> rows = fixtureRing();
     QList<int> renumbered;
     removePoint(rows, 1, &renumbered); // point 2 of ring 1
-    EXPECT_EQ(numbers(rows), (QList<int>{111, 112, 113, 114, 121, 122, 123, 211, 212, 213}));
-    EXPECT_EQ(renumbered, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(numbers(rows), (QList<int> { 111, 112, 113, 114, 121, 122, 123, 211, 212, 213 }));
+    EXPECT_EQ(renumbered, (QList<int> { 1, 2, 3 }));
 
     // The last point of a ring: nothing else moves.
     rows = fixtureRing();
     renumbered.clear();
     removePoint(rows, 4, &renumbered);
-    EXPECT_EQ(numbers(rows), (QList<int>{111, 112, 113, 114, 121, 122, 123, 211, 212, 213}));
+    EXPECT_EQ(numbers(rows), (QList<int> { 111, 112, 113, 114, 121, 122, 123, 211, 212, 213 }));
     EXPECT_TRUE(renumbered.isEmpty());
 }
 
@@ -84,7 +84,7 @@ protected:
         m_db->exec("insert into mine_prospect_base_apply (APPLY_ID, Mine_ID) values (8, 1)");
         for (const CoordRow& r : fixtureRing()) {
             m_db->exec("insert into MINE_PROSPECT_COORD_APPLY80 values (?, ?, ?, ?, ?, ?, ?, ?)",
-                       {r.id, r.applyId, r.plotId, r.circleId, r.pointId, r.character, r.x, r.y});
+                { r.id, r.applyId, r.plotId, r.circleId, r.pointId, r.character, r.x, r.y });
         }
         m_db->exec("insert into MINE_PROSPECT_COORD_APPLY80 values (50, 8, 1, 1, 4, '', '106', '26')");
         m_db->exec("insert into MINE_PROSPECT_COORD_APPLY values (3, 7, 1, 1, 4, '', '106', '26')");
@@ -106,7 +106,7 @@ TEST_F(CoordStoreTest, AppendAfterAPointRenumbersItsRingInTheDatabase)
     ASSERT_TRUE(AppendCoordAfter(CoordSystem::Sys80, 7, 3, &newId, mainDb(), &error)) << error.toStdString();
     EXPECT_EQ(newId, 51); // maximum plus one over the whole table
     const QList<CoordRow> rows = read();
-    EXPECT_EQ(numbers(rows), (QList<int>{111, 112, 113, 114, 115, 116, 121, 122, 123, 211, 212, 213}));
+    EXPECT_EQ(numbers(rows), (QList<int> { 111, 112, 113, 114, 115, 116, 121, 122, 123, 211, 212, 213 }));
     EXPECT_EQ(rows.at(3).id, 51);
     EXPECT_EQ(rows.at(3).applyId, 7);
     EXPECT_EQ(rows.at(4).id, 4);
@@ -124,7 +124,7 @@ TEST_F(CoordStoreTest, AppendOnAnEmptySetStartsAtPointOne)
     ASSERT_TRUE(AppendCoordAfter(CoordSystem::Sys54, 8, 0, &newId));
     const QList<CoordRow> rows = read(CoordSystem::Sys54, 8);
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(numbers(rows), QList<int>{111});
+    EXPECT_EQ(numbers(rows), QList<int> { 111 });
 }
 
 TEST_F(CoordStoreTest, DeleteRenumbersAndKeepsAtLeastThreePoints)
@@ -132,7 +132,7 @@ TEST_F(CoordStoreTest, DeleteRenumbersAndKeepsAtLeastThreePoints)
     QString error;
     EXPECT_EQ(DeleteCoord(CoordSystem::Sys80, 7, 2, mainDb(), &error), CoordDeleteResult::Deleted);
     const QList<CoordRow> rows = read();
-    EXPECT_EQ(numbers(rows), (QList<int>{111, 112, 113, 114, 121, 122, 123, 211, 212, 213}));
+    EXPECT_EQ(numbers(rows), (QList<int> { 111, 112, 113, 114, 121, 122, 123, 211, 212, 213 }));
     EXPECT_EQ(rows.at(1).id, 3);
 
     // Application 8 has one point: refused, nothing changed.

@@ -1,6 +1,5 @@
 #include "core/geometry/CoordSheet.h"
 #include "core/geometry/CoordStore.h"
-
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -25,9 +24,13 @@ struct Point
 };
 
 const Point RingPoints[] = {
-    {1, 1, 1, "106.3045", "26.503"}, {1, 1, 2, "106.3045", "26.0503"}, {1, 1, 3, "106.4", "26.4"},
-    {1, 1, 4, "106.35", "26.3"},     {1, 2, 1, "106.35", "26.45"},     {1, 2, 2, "106.36", "26.45"},
-    {1, 2, 3, "106.36", "26.46"},
+    { 1, 1, 1, "106.3045", "26.503" },
+    { 1, 1, 2, "106.3045", "26.0503" },
+    { 1, 1, 3, "106.4", "26.4" },
+    { 1, 1, 4, "106.35", "26.3" },
+    { 1, 2, 1, "106.35", "26.45" },
+    { 1, 2, 2, "106.36", "26.45" },
+    { 1, 2, 3, "106.36", "26.46" },
 };
 
 void expectRing(const QList<CoordRow>& rows, const char* file)
@@ -47,8 +50,8 @@ QList<CoordRow> someRing(int count, const QString& character = {})
 {
     QList<CoordRow> rows;
     for (int i = 1; i <= count; ++i)
-        rows.append({0, 0, 1 + i / 100, 1, i, character, QStringLiteral("106.%1").arg(3000 + i % 60),
-                     QStringLiteral("26.%1").arg(5000 + i % 60)});
+        rows.append({ 0, 0, 1 + i / 100, 1, i, character, QStringLiteral("106.%1").arg(3000 + i % 60),
+            QStringLiteral("26.%1").arg(5000 + i % 60) });
     return rows;
 }
 
@@ -57,10 +60,11 @@ QList<CoordRow> someRing(int count, const QString& character = {})
 TEST(CoordSheetTest, ReadsSheetsWrittenByAnotherProgram)
 {
     ensureApp();
-    for (const char* name : {"ring.xls", "ring.xlsx", "ring.csv"}) {
+    for (const char* name : { "ring.xls", "ring.xlsx", "ring.csv" }) {
         QList<CoordRow> rows;
         SheetError error;
-        ASSERT_TRUE(ReadCoordSheet(sheet(name), &rows, &error)) << name << ": " << describeSheetError(error).toStdString();
+        ASSERT_TRUE(ReadCoordSheet(sheet(name), &rows, &error))
+            << name << ": " << describeSheetError(error).toStdString();
         expectRing(rows, name);
     }
 }
@@ -88,11 +92,11 @@ TEST(CoordSheetTest, BadFilesNameTheirRowAndColumn)
         int row;
         int column;
     } cases[] = {
-        {"bad_cell.xls", SheetError::Content, 4, 5},
-        {"bad_cell.xlsx", SheetError::Content, 4, 5},
-        {"bad_plot.csv", SheetError::Content, 3, 1},
-        {"not_a_workbook.xls", SheetError::Content, 0, 0},
-        {"no_such_file.xls", SheetError::Io, 0, 0},
+        { "bad_cell.xls", SheetError::Content, 4, 5 },
+        { "bad_cell.xlsx", SheetError::Content, 4, 5 },
+        { "bad_plot.csv", SheetError::Content, 3, 1 },
+        { "not_a_workbook.xls", SheetError::Content, 0, 0 },
+        { "no_such_file.xls", SheetError::Io, 0, 0 },
     };
     for (const auto& c : cases) {
         QList<CoordRow> rows;
@@ -108,7 +112,8 @@ TEST(CoordSheetTest, BadFilesNameTheirRowAndColumn)
     SheetError error;
     QList<CoordRow> rows;
     ReadCoordSheet(sheet("bad_cell.xlsx"), &rows, &error);
-    EXPECT_TRUE(describeSheetError(error).startsWith(QStringLiteral("第4行第5列"))) << describeSheetError(error).toStdString();
+    EXPECT_TRUE(describeSheetError(error).startsWith(QStringLiteral("第4行第5列")))
+        << describeSheetError(error).toStdString();
 }
 
 TEST(CoordSheetTest, ExportedSheetsReadBackTheSamePoints)
@@ -118,13 +123,14 @@ TEST(CoordSheetTest, ExportedSheetsReadBackTheSamePoints)
     QList<CoordRow> points = someRing(40, QStringLiteral("外圈"));
     points[3].x = QStringLiteral("106.3045");
     points[4].y = QStringLiteral("26.05");
-    for (const char* ext : {"xls", "xlsx", "csv", "XLS"}) {
+    for (const char* ext : { "xls", "xlsx", "csv", "XLS" }) {
         const QString path = dir.filePath(QStringLiteral("out.") + QLatin1String(ext));
         QString error;
         ASSERT_TRUE(WriteCoordSheet(path, points, &error)) << ext << ": " << error.toStdString();
         QList<CoordRow> back;
         SheetError sheetError;
-        ASSERT_TRUE(ReadCoordSheet(path, &back, &sheetError)) << ext << ": " << describeSheetError(sheetError).toStdString();
+        ASSERT_TRUE(ReadCoordSheet(path, &back, &sheetError))
+            << ext << ": " << describeSheetError(sheetError).toStdString();
         ASSERT_EQ(back.size(), points.size()) << ext;
         for (int i = 0; i < points.size(); ++i) {
             EXPECT_EQ(back.at(i).pointId, points.at(i).pointId) << ext;
@@ -149,9 +155,10 @@ TEST(CoordSheetTest, XlsKeepsLongAndManyTexts)
     QList<QList<SheetCell>> rows;
     QStringList expected;
     for (int i = 0; i < 400; ++i) {
-        const QString text = QStringLiteral("第%1行说明").arg(i) + QString(i % 7 == 0 ? 900 : 13, QChar(0x5730 + i % 40));
+        const QString text
+            = QStringLiteral("第%1行说明").arg(i) + QString(i % 7 == 0 ? 900 : 13, QChar(0x5730 + i % 40));
         expected << text;
-        rows << QList<SheetCell>{SheetCell::ofNumber(i), SheetCell::ofText(text)};
+        rows << QList<SheetCell> { SheetCell::ofNumber(i), SheetCell::ofText(text) };
     }
     const QString path = dir.filePath("long.xls");
     QString error;
@@ -215,9 +222,11 @@ TEST_F(CoordImportTest, ImportReplacesOnlyTheChosenSystem)
 TEST_F(CoordImportTest, ABadSheetChangesNothing)
 {
     const QList<CoordRow> before = read(CoordSystem::Sys80);
-    for (const char* file : {"bad_cell.xls", "bad_cell.xlsx", "bad_plot.csv", "not_a_workbook.xls", "nothing.xls"}) {
+    for (const char* file :
+        { "bad_cell.xls", "bad_cell.xlsx", "bad_plot.csv", "not_a_workbook.xls", "nothing.xls" }) {
         SheetError error;
-        EXPECT_FALSE(ImportCoordFile(CoordSystem::Sys80, 3, sheet(file), nullptr, {}, mainDb(), &error)) << file;
+        EXPECT_FALSE(ImportCoordFile(CoordSystem::Sys80, 3, sheet(file), nullptr, {}, mainDb(), &error))
+            << file;
         EXPECT_EQ(read(CoordSystem::Sys80), before) << file;
     }
 }
@@ -234,7 +243,8 @@ TEST_F(CoordImportTest, AFailingInsertUndoesTheWholeImport)
         return InsertCoordRow(CoordSystem::Sys80, 3, &row, mainDb(), error);
     };
     SheetError error;
-    EXPECT_FALSE(ImportCoordFile(CoordSystem::Sys80, 3, sheet("ring.xls"), nullptr, failOnFifth, mainDb(), &error));
+    EXPECT_FALSE(
+        ImportCoordFile(CoordSystem::Sys80, 3, sheet("ring.xls"), nullptr, failOnFifth, mainDb(), &error));
     EXPECT_EQ(error.kind, SheetError::Io);
     EXPECT_EQ(error.text, QStringLiteral("disk full"));
     EXPECT_EQ(read(CoordSystem::Sys80), before);
@@ -243,11 +253,12 @@ TEST_F(CoordImportTest, AFailingInsertUndoesTheWholeImport)
 TEST_F(CoordImportTest, ExportThenImportRoundTrip)
 {
     QTemporaryDir dir;
-    for (const char* ext : {"xls", "xlsx"}) {
+    for (const char* ext : { "xls", "xlsx" }) {
         const QString path = dir.filePath(QStringLiteral("r.") + QLatin1String(ext));
         int exported = 0;
         QString error;
-        ASSERT_TRUE(ExportCoordFile(CoordSystem::Sys80, 3, path, &exported, mainDb(), &error)) << error.toStdString();
+        ASSERT_TRUE(ExportCoordFile(CoordSystem::Sys80, 3, path, &exported, mainDb(), &error))
+            << error.toStdString();
         EXPECT_EQ(exported, 3);
         SheetError sheetError;
         ASSERT_TRUE(ImportCoordFile(CoordSystem::Sys54, 3, path, nullptr, {}, mainDb(), &sheetError));

@@ -1,7 +1,6 @@
 #include "core/geometry/BiffWriter.h"
 
 #include <QtEndian>
-
 #include <cstring>
 
 namespace kq {
@@ -84,12 +83,12 @@ QByteArray shortString(const QString& s)
 QByteArray xf(bool style)
 {
     Bytes b;
-    b.u16(0).u16(0);                     // font 0, format 0 (General)
-    b.u16(style ? 0xFFF5 : 0x0001);      // locked; a style format has no parent (0xFFF)
-    b.u8(0x20).u8(0).u8(0);              // bottom aligned, no rotation, no indent
-    b.u8(style ? 0x00 : 0xF8);           // which attributes a cell format sets itself
-    b.u32(0).u32(0);                     // no borders
-    b.u16(0x20C0);                       // pattern colours: automatic
+    b.u16(0).u16(0); // font 0, format 0 (General)
+    b.u16(style ? 0xFFF5 : 0x0001); // locked; a style format has no parent (0xFFF)
+    b.u8(0x20).u8(0).u8(0); // bottom aligned, no rotation, no indent
+    b.u8(style ? 0x00 : 0xF8); // which attributes a cell format sets itself
+    b.u32(0).u32(0); // no borders
+    b.u16(0x20C0); // pattern colours: automatic
     return b.data;
 }
 
@@ -114,7 +113,7 @@ QByteArray BiffWriter::globals(const QString& sheetName, quint32 sheetOffset) co
     record(out, RecBof, bof(0x0005));
     record(out, RecCodepage, Bytes().u16(0x04B0).data); // UTF-16
     record(out, RecWindow1,
-           Bytes().u16(0).u16(0).u16(0x4000).u16(0x2000).u16(0x0038).u16(0).u16(0).u16(1).u16(0x0258).data);
+        Bytes().u16(0).u16(0).u16(0x4000).u16(0x2000).u16(0x0038).u16(0).u16(0).u16(1).u16(0x0258).data);
     record(out, RecDateMode, Bytes().u16(0).data);
     // Five fonts (index 4 is never used by Excel, but the records must be there).
     for (int i = 0; i < 5; ++i) {
@@ -193,16 +192,24 @@ QByteArray BiffWriter::worksheet(const QList<QList<SheetCell>>& rows) const
     record(out, RecBof, bof(0x0010));
     // Column widths: wide enough for the Chinese titles and packed coordinates.
     if (columns > 0)
-        record(out, RecColInfo, Bytes().u16(0).u16(quint16(columns - 1)).u16(12 * 256).u16(CellXf).u16(0).u16(0).data);
-    record(out, RecDimensions, Bytes().u32(0).u32(quint32(rows.size())).u16(0).u16(quint16(columns)).u16(0).data);
+        record(out, RecColInfo,
+            Bytes().u16(0).u16(quint16(columns - 1)).u16(12 * 256).u16(CellXf).u16(0).u16(0).data);
+    record(out, RecDimensions,
+        Bytes().u32(0).u32(quint32(rows.size())).u16(0).u16(quint16(columns)).u16(0).data);
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < rows.at(r).size(); ++c) {
             const SheetCell& cell = rows.at(r).at(c);
             if (cell.type == SheetCell::Number)
-                record(out, RecNumber, Bytes().u16(quint16(r)).u16(quint16(c)).u16(CellXf).f64(cell.number).data);
+                record(out, RecNumber,
+                    Bytes().u16(quint16(r)).u16(quint16(c)).u16(CellXf).f64(cell.number).data);
             else if (cell.type == SheetCell::Text)
                 record(out, RecLabelSst,
-                       Bytes().u16(quint16(r)).u16(quint16(c)).u16(CellXf).u32(m_stringIndex.value(cell.text)).data);
+                    Bytes()
+                        .u16(quint16(r))
+                        .u16(quint16(c))
+                        .u16(CellXf)
+                        .u32(m_stringIndex.value(cell.text))
+                        .data);
         }
     }
     // Grid lines, headers and zeros shown; the sheet selected and active.
@@ -211,8 +218,8 @@ QByteArray BiffWriter::worksheet(const QList<QList<SheetCell>>& rows) const
     return out;
 }
 
-bool BiffWriter::build(const QString& sheetName, const QList<QList<SheetCell>>& rows, QByteArray* stream,
-                       QString* error)
+bool BiffWriter::build(
+    const QString& sheetName, const QList<QList<SheetCell>>& rows, QByteArray* stream, QString* error)
 {
     if (rows.size() > 65536) {
         if (error)

@@ -14,7 +14,8 @@ namespace kq {
 class BiffWriter
 {
 public:
-    bool build(const QString& sheetName, const QList<QList<SheetCell>>& rows, QByteArray* stream, QString* error);
+    bool build(
+        const QString& sheetName, const QList<QList<SheetCell>>& rows, QByteArray* stream, QString* error);
 
 private:
     // Appends one record, splitting data longer than 8224 bytes into CONTINUE records.
@@ -23,7 +24,7 @@ private:
     QByteArray sharedStrings(qsizetype globalsStart, QByteArray* extSst) const;
     QByteArray worksheet(const QList<QList<SheetCell>>& rows) const;
 
-    QStringList m_strings;              // unique texts in order of first use
+    QStringList m_strings; // unique texts in order of first use
     QHash<QString, quint32> m_stringIndex;
     quint32 m_stringUses = 0;
 };

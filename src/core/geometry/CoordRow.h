@@ -15,10 +15,13 @@ struct CoordRow
     int circleId = 0;
     int pointId = 0;
     QString character; // the ring's nature, free text
-    QString x;         // longitude
-    QString y;         // latitude
+    QString x; // longitude
+    QString y; // latitude
 
-    bool sameRing(const CoordRow& other) const { return plotId == other.plotId && circleId == other.circleId; }
+    bool sameRing(const CoordRow& other) const
+    {
+        return plotId == other.plotId && circleId == other.circleId;
+    }
     bool operator==(const CoordRow&) const = default;
 };
 

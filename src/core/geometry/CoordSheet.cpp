@@ -29,8 +29,8 @@ bool wholeNumber(const QString& text, int* value)
 
 QStringList coordSheetTitles()
 {
-    return {QStringLiteral("地块号"), QStringLiteral("地圈号"), QStringLiteral("拐点号"),
-            QStringLiteral("性质"),   QStringLiteral("经度"),   QStringLiteral("纬度")};
+    return { QStringLiteral("地块号"), QStringLiteral("地圈号"), QStringLiteral("拐点号"),
+        QStringLiteral("性质"), QStringLiteral("经度"), QStringLiteral("纬度") };
 }
 
 bool ParseCoordSheet(const QList<QStringList>& cells, QList<CoordRow>* points, SheetError* error)
@@ -44,20 +44,21 @@ bool ParseCoordSheet(const QList<QStringList>& cells, QList<CoordRow>* points, S
             break;
         const int sheetRow = r + 1;
         CoordRow point;
-        int* numbers[3] = {&point.plotId, &point.circleId, &point.pointId};
+        int* numbers[3] = { &point.plotId, &point.circleId, &point.pointId };
         for (int c = 1; c <= 3; ++c) {
             const QString text = cellAt(row, c);
             if (!wholeNumber(text, numbers[c - 1])) {
-                *error = {SheetError::Content, sheetRow, c,
-                          QStringLiteral("%1应为从1起的整数，而不是“%2”").arg(titles.at(c - 1), text)};
+                *error = { SheetError::Content, sheetRow, c,
+                    QStringLiteral("%1应为从1起的整数，而不是“%2”").arg(titles.at(c - 1), text) };
                 return false;
             }
         }
-        QString* coords[2] = {&point.x, &point.y};
+        QString* coords[2] = { &point.x, &point.y };
         for (int c = 5; c <= 6; ++c) {
             QString reason;
             if (!ParseCoordText(cellAt(row, c), coords[c - 5], &reason)) {
-                *error = {SheetError::Content, sheetRow, c, QStringLiteral("%1不正确：%2").arg(titles.at(c - 1), reason)};
+                *error = { SheetError::Content, sheetRow, c,
+                    QStringLiteral("%1不正确：%2").arg(titles.at(c - 1), reason) };
                 return false;
             }
         }
@@ -88,9 +89,8 @@ bool WriteCoordSheet(const QString& path, const QList<CoordRow>& points, QString
         return parseDecimalText(text.trimmed(), &v) ? SheetCell::ofNumber(v) : SheetCell::ofText(text);
     };
     for (const CoordRow& p : points) {
-        rows << QList<SheetCell>{SheetCell::ofNumber(p.plotId), SheetCell::ofNumber(p.circleId),
-                                 SheetCell::ofNumber(p.pointId), SheetCell::ofText(p.character),
-                                 coordCell(p.x),                coordCell(p.y)};
+        rows << QList<SheetCell> { SheetCell::ofNumber(p.plotId), SheetCell::ofNumber(p.circleId),
+            SheetCell::ofNumber(p.pointId), SheetCell::ofText(p.character), coordCell(p.x), coordCell(p.y) };
     }
     return WriteSheetCells(path, QStringLiteral("坐标"), rows, error);
 }

@@ -24,10 +24,11 @@ bool ReadCoords(CoordSystem system, int applyId, QList<CoordRow>* rows, QSqlData
     rows->clear();
     QSqlQuery q(db);
     if (!RunQuery(1, q,
-                  QStringLiteral("select ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, CIRCLE_CHARACTER, X_COORD, Y_COORD "
-                                 "from %1 where APPLY_ID=? order by PLOT_ID, CIRCLE_ID, POINT_ID, ID")
-                      .arg(coordTable(system)),
-                  {applyId}, error))
+            QStringLiteral(
+                "select ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, CIRCLE_CHARACTER, X_COORD, Y_COORD "
+                "from %1 where APPLY_ID=? order by PLOT_ID, CIRCLE_ID, POINT_ID, ID")
+                .arg(coordTable(system)),
+            { applyId }, error))
         return false;
     for (bool row = q.isValid(); row; row = q.next()) {
         CoordRow r;
@@ -54,10 +55,11 @@ bool InsertCoordRow(CoordSystem system, int applyId, CoordRow* row, QSqlDatabase
         return false;
     QSqlQuery q(db);
     if (!RunQuery(2, q,
-                  QStringLiteral("insert into %1 (ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, CIRCLE_CHARACTER, X_COORD, "
-                                 "Y_COORD) values (?, ?, ?, ?, ?, ?, ?, ?)")
-                      .arg(coordTable(system)),
-                  {id, applyId, row->plotId, row->circleId, row->pointId, row->character, row->x, row->y}, error))
+            QStringLiteral(
+                "insert into %1 (ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, CIRCLE_CHARACTER, X_COORD, "
+                "Y_COORD) values (?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(coordTable(system)),
+            { id, applyId, row->plotId, row->circleId, row->pointId, row->character, row->x, row->y }, error))
         return false;
     if (!tx.commit(error))
         return false;
@@ -70,10 +72,12 @@ bool UpdateCoordRow(CoordSystem system, const CoordRow& row, QSqlDatabase db, QS
 {
     QSqlQuery q(db);
     if (!RunQuery(2, q,
-                  QStringLiteral("update %1 set APPLY_ID=?, PLOT_ID=?, CIRCLE_ID=?, POINT_ID=?, CIRCLE_CHARACTER=?, "
-                                 "X_COORD=?, Y_COORD=? where ID=?")
-                      .arg(coordTable(system)),
-                  {row.applyId, row.plotId, row.circleId, row.pointId, row.character, row.x, row.y, row.id}, error))
+            QStringLiteral(
+                "update %1 set APPLY_ID=?, PLOT_ID=?, CIRCLE_ID=?, POINT_ID=?, CIRCLE_CHARACTER=?, "
+                "X_COORD=?, Y_COORD=? where ID=?")
+                .arg(coordTable(system)),
+            { row.applyId, row.plotId, row.circleId, row.pointId, row.character, row.x, row.y, row.id },
+            error))
         return false;
     if (q.numRowsAffected() != 1) {
         setError(error, QStringLiteral("坐标记录 %1 已不存在").arg(row.id));
@@ -82,7 +86,8 @@ bool UpdateCoordRow(CoordSystem system, const CoordRow& row, QSqlDatabase db, QS
     return true;
 }
 
-bool AppendCoordAfter(CoordSystem system, int applyId, int currentId, int* newId, QSqlDatabase db, QString* error)
+bool AppendCoordAfter(
+    CoordSystem system, int applyId, int currentId, int* newId, QSqlDatabase db, QString* error)
 {
     WriteTransaction tx(db);
     if (!tx.begin(error))
@@ -130,7 +135,8 @@ CoordDeleteResult DeleteCoord(CoordSystem system, int applyId, int rowId, QSqlDa
         return CoordDeleteResult::Failed;
     }
     QSqlQuery q(db);
-    if (!RunQuery(2, q, QStringLiteral("delete from %1 where ID=?").arg(coordTable(system)), {rowId}, error))
+    if (!RunQuery(
+            2, q, QStringLiteral("delete from %1 where ID=?").arg(coordTable(system)), { rowId }, error))
         return CoordDeleteResult::Failed;
     QList<int> renumbered;
     removePoint(rows, index, &renumbered);
@@ -141,14 +147,15 @@ CoordDeleteResult DeleteCoord(CoordSystem system, int applyId, int rowId, QSqlDa
     return tx.commit(error) ? CoordDeleteResult::Deleted : CoordDeleteResult::Failed;
 }
 
-bool ReplaceCoords(CoordSystem system, int applyId, const QList<CoordRow>& points, const CoordAppender& append,
-                   QSqlDatabase db, QString* error)
+bool ReplaceCoords(CoordSystem system, int applyId, const QList<CoordRow>& points,
+    const CoordAppender& append, QSqlDatabase db, QString* error)
 {
     WriteTransaction tx(db);
     if (!tx.begin(error))
         return false;
     QSqlQuery q(db);
-    if (!RunQuery(2, q, QStringLiteral("delete from %1 where APPLY_ID=?").arg(coordTable(system)), {applyId}, error))
+    if (!RunQuery(2, q, QStringLiteral("delete from %1 where APPLY_ID=?").arg(coordTable(system)),
+            { applyId }, error))
         return false;
     for (CoordRow point : points) {
         const bool ok = append ? append(point, error) : InsertCoordRow(system, applyId, &point, db, error);
@@ -158,8 +165,8 @@ bool ReplaceCoords(CoordSystem system, int applyId, const QList<CoordRow>& point
     return tx.commit(error);
 }
 
-bool ImportCoordFile(CoordSystem system, int applyId, const QString& path, int* imported, const CoordAppender& append,
-                     QSqlDatabase db, SheetError* error)
+bool ImportCoordFile(CoordSystem system, int applyId, const QString& path, int* imported,
+    const CoordAppender& append, QSqlDatabase db, SheetError* error)
 {
     SheetError local;
     SheetError& err = error ? *error : local;
@@ -169,7 +176,7 @@ bool ImportCoordFile(CoordSystem system, int applyId, const QString& path, int* 
         return false;
     QString dbError;
     if (!ReplaceCoords(system, applyId, points, append, db, &dbError)) {
-        err = {SheetError::Io, 0, 0, dbError};
+        err = { SheetError::Io, 0, 0, dbError };
         return false;
     }
     if (imported)
@@ -177,8 +184,8 @@ bool ImportCoordFile(CoordSystem system, int applyId, const QString& path, int* 
     return true;
 }
 
-bool ExportCoordFile(CoordSystem system, int applyId, const QString& path, int* exported, QSqlDatabase db,
-                     QString* error)
+bool ExportCoordFile(
+    CoordSystem system, int applyId, const QString& path, int* exported, QSqlDatabase db, QString* error)
 {
     QList<CoordRow> rows;
     if (!ReadCoords(system, applyId, &rows, db, error))
@@ -193,8 +200,8 @@ bool ExportCoordFile(CoordSystem system, int applyId, const QString& path, int* 
 bool ApplicationExists(int applyId, bool* exists, QSqlDatabase db, QString* error)
 {
     QSqlQuery q(db);
-    if (!RunQuery(1, q, QStringLiteral("select APPLY_ID from mine_prospect_base_apply where APPLY_ID=?"), {applyId},
-                  error))
+    if (!RunQuery(1, q, QStringLiteral("select APPLY_ID from mine_prospect_base_apply where APPLY_ID=?"),
+            { applyId }, error))
         return false;
     *exists = q.isValid();
     return true;

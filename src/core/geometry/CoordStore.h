@@ -15,27 +15,28 @@ namespace kq {
 
 // The rows ordered by plot, ring, corner number (and key, for equal numbers).
 bool ReadCoords(CoordSystem system, int applyId, QList<CoordRow>* rows, QSqlDatabase db = mainDb(),
-                QString* error = nullptr);
+    QString* error = nullptr);
 
 // Allocates a key in the system's table and inserts `row` under it for `applyId`; `row.id`
 // and `row.applyId` receive the values written.
-bool InsertCoordRow(CoordSystem system, int applyId, CoordRow* row, QSqlDatabase db = mainDb(),
-                    QString* error = nullptr);
+bool InsertCoordRow(
+    CoordSystem system, int applyId, CoordRow* row, QSqlDatabase db = mainDb(), QString* error = nullptr);
 
 // Writes every column of a row found by its key. A row that no longer exists is an error.
-bool UpdateCoordRow(CoordSystem system, const CoordRow& row, QSqlDatabase db = mainDb(), QString* error = nullptr);
+bool UpdateCoordRow(
+    CoordSystem system, const CoordRow& row, QSqlDatabase db = mainDb(), QString* error = nullptr);
 
 // Adds a point after the row with key `currentId` (0, or any key on an empty set) and
 // renumbers the ring after it (see insertPointAfter). `newId` receives the new row's key.
 bool AppendCoordAfter(CoordSystem system, int applyId, int currentId, int* newId, QSqlDatabase db = mainDb(),
-                      QString* error = nullptr);
+    QString* error = nullptr);
 
 enum class CoordDeleteResult { Deleted, TooFew, Failed };
 
 // Deletes the row with key `rowId` and renumbers the later points of its ring. Refused
 // (TooFew, nothing changed) when the system holds 3 rows or fewer for the application.
-CoordDeleteResult DeleteCoord(CoordSystem system, int applyId, int rowId, QSqlDatabase db = mainDb(),
-                              QString* error = nullptr);
+CoordDeleteResult DeleteCoord(
+    CoordSystem system, int applyId, int rowId, QSqlDatabase db = mainDb(), QString* error = nullptr);
 
 // Inserts one imported point (allocating its key). The licence form passes its own
 // AppendCoord54/AppendCoord80 here.
@@ -44,17 +45,17 @@ using CoordAppender = std::function<bool(CoordRow& row, QString* error)>;
 // Replaces all points of the system for the application by `points` (each given a new key
 // through `append`, or InsertCoordRow when none is given), in one transaction.
 bool ReplaceCoords(CoordSystem system, int applyId, const QList<CoordRow>& points,
-                   const CoordAppender& append = {}, QSqlDatabase db = mainDb(), QString* error = nullptr);
+    const CoordAppender& append = {}, QSqlDatabase db = mainDb(), QString* error = nullptr);
 
 // Reads a sheet file and, only when every row of it is valid, replaces the system's points
 // with its rows. `imported` receives the number of points. On failure the database is as
 // before: `error.kind` is Io (file or database) or Content (a bad cell, with row and column).
 bool ImportCoordFile(CoordSystem system, int applyId, const QString& path, int* imported,
-                     const CoordAppender& append = {}, QSqlDatabase db = mainDb(), SheetError* error = nullptr);
+    const CoordAppender& append = {}, QSqlDatabase db = mainDb(), SheetError* error = nullptr);
 
 // Writes the system's points of the application to `path` (.xls, .xlsx or .csv, as named).
 bool ExportCoordFile(CoordSystem system, int applyId, const QString& path, int* exported = nullptr,
-                     QSqlDatabase db = mainDb(), QString* error = nullptr);
+    QSqlDatabase db = mainDb(), QString* error = nullptr);
 
 // Whether a base row with this APPLY_ID exists.
 bool ApplicationExists(int applyId, bool* exists, QSqlDatabase db = mainDb(), QString* error = nullptr);

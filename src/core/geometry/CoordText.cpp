@@ -1,7 +1,6 @@
 #include "core/geometry/CoordText.h"
 
 #include <QRegularExpression>
-
 #include <cmath>
 
 namespace kq {
@@ -70,7 +69,8 @@ bool ParseCoordText(const QString& input, QString* packed, QString* error)
     const int dash = text.indexOf(QLatin1Char('-'));
     if (dash < 0) {
         if (!parseDecimalText(text)) {
-            setError(error, text.isEmpty() ? QStringLiteral("坐标为空") : QStringLiteral("“%1”不是数字").arg(text));
+            setError(error,
+                text.isEmpty() ? QStringLiteral("坐标为空") : QStringLiteral("“%1”不是数字").arg(text));
             return false;
         }
         *packed = text;

@@ -1,8 +1,7 @@
 // Comma-separated sheets: RFC 4180 quoting, UTF-8 (with or without byte order mark) or, for
 // files saved by Chinese versions of Excel, GB18030.
-#include "core/geometry/SheetCells.h"
-
 #include "core/geometry/CoordText.h"
+#include "core/geometry/SheetCells.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -32,8 +31,8 @@ bool decode(const QByteArray& bytes, QString* text)
 
 QString quoted(const QString& text)
 {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
-        && !text.contains(QLatin1Char('\r')))
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"'))
+        && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
         return text;
     QString t = text;
     t.replace(QLatin1Char('"'), QLatin1String("\"\""));
@@ -47,12 +46,13 @@ bool ReadCsvCells(const QString& path, int maxColumns, QList<QStringList>* rows,
     rows->clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = {SheetError::Io, 0, 0, QStringLiteral("文件不能读取：%1").arg(path)};
+        *error = { SheetError::Io, 0, 0, QStringLiteral("文件不能读取：%1").arg(path) };
         return false;
     }
     QString text;
     if (!decode(file.readAll(), &text)) {
-        *error = {SheetError::Content, 0, 0, QStringLiteral("文件的字符编码无法识别（应为 UTF-8 或 GB18030）")};
+        *error = { SheetError::Content, 0, 0,
+            QStringLiteral("文件的字符编码无法识别（应为 UTF-8 或 GB18030）") };
         return false;
     }
 
@@ -105,7 +105,8 @@ bool ReadCsvCells(const QString& path, int maxColumns, QList<QStringList>* rows,
         }
     }
     if (inQuotes) {
-        *error = {SheetError::Content, int(rows->size()) + 1, int(row.size()) + 1, QStringLiteral("引号没有配对")};
+        *error = { SheetError::Content, int(rows->size()) + 1, int(row.size()) + 1,
+            QStringLiteral("引号没有配对") };
         return false;
     }
     if (rowHasContent || !cell.isEmpty())

@@ -17,11 +17,11 @@ bool ReadSheetCells(const QString& path, int maxColumns, QList<QStringList>* row
     rows->clear();
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile()) {
-        *error = {SheetError::Io, 0, 0, QStringLiteral("文件不存在：%1").arg(path)};
+        *error = { SheetError::Io, 0, 0, QStringLiteral("文件不存在：%1").arg(path) };
         return false;
     }
     if (!info.isReadable()) {
-        *error = {SheetError::Io, 0, 0, QStringLiteral("文件不能读取：%1").arg(path)};
+        *error = { SheetError::Io, 0, 0, QStringLiteral("文件不能读取：%1").arg(path) };
         return false;
     }
     const QString kind = sheetKind(path);
@@ -31,12 +31,13 @@ bool ReadSheetCells(const QString& path, int maxColumns, QList<QStringList>* row
         return ReadXlsxCells(path, maxColumns, rows, error);
     if (kind == QLatin1String("csv"))
         return ReadCsvCells(path, maxColumns, rows, error);
-    *error = {SheetError::Content, 0, 0, QStringLiteral("不支持的文件类型（可用 .xls、.xlsx、.csv）：%1").arg(path)};
+    *error = { SheetError::Content, 0, 0,
+        QStringLiteral("不支持的文件类型（可用 .xls、.xlsx、.csv）：%1").arg(path) };
     return false;
 }
 
-bool WriteSheetCells(const QString& path, const QString& sheetName, const QList<QList<SheetCell>>& rows,
-                     QString* error)
+bool WriteSheetCells(
+    const QString& path, const QString& sheetName, const QList<QList<SheetCell>>& rows, QString* error)
 {
     const QString kind = sheetKind(path);
     if (kind == QLatin1String("xls"))

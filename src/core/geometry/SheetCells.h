@@ -38,20 +38,20 @@ struct SheetCell
     double number = 0;
     QString text;
 
-    static SheetCell ofNumber(double v) { return {Number, v, {}}; }
-    static SheetCell ofText(const QString& t) { return t.isEmpty() ? SheetCell() : SheetCell{Text, 0, t}; }
+    static SheetCell ofNumber(double v) { return { Number, v, {} }; }
+    static SheetCell ofText(const QString& t) { return t.isEmpty() ? SheetCell() : SheetCell { Text, 0, t }; }
 };
 
 // Writes one worksheet named `sheetName` as ".xls" (BIFF8 in an OLE2 container), ".xlsx" or
 // ".csv" after the extension of `path`. The file appears under its name only when complete;
 // an existing file of that name is replaced.
-bool WriteSheetCells(const QString& path, const QString& sheetName, const QList<QList<SheetCell>>& rows,
-                     QString* error);
+bool WriteSheetCells(
+    const QString& path, const QString& sheetName, const QList<QList<SheetCell>>& rows, QString* error);
 
-bool WriteXlsCells(const QString& path, const QString& sheetName, const QList<QList<SheetCell>>& rows,
-                   QString* error);
-bool WriteXlsxCells(const QString& path, const QString& sheetName, const QList<QList<SheetCell>>& rows,
-                    QString* error);
+bool WriteXlsCells(
+    const QString& path, const QString& sheetName, const QList<QList<SheetCell>>& rows, QString* error);
+bool WriteXlsxCells(
+    const QString& path, const QString& sheetName, const QList<QList<SheetCell>>& rows, QString* error);
 bool WriteCsvCells(const QString& path, const QList<QList<SheetCell>>& rows, QString* error);
 
 // The file kinds both directions know, by extension: "xls", "xlsx", "csv"; empty otherwise.

@@ -1,9 +1,8 @@
 // Reads Excel 97-2003 workbooks with FreeXL.
-#include "core/geometry/SheetCells.h"
 #include "core/geometry/CoordText.h"
+#include "core/geometry/SheetCells.h"
 
 #include <QFile>
-
 #include <freexl.h>
 
 namespace kq {
@@ -49,27 +48,28 @@ bool ReadXlsCells(const QString& path, int maxColumns, QList<QStringList>* rows,
     const int opened = freexl_open(name.constData(), &xls.handle);
     if (opened != FREEXL_OK) {
         if (opened == FREEXL_FILE_NOT_FOUND || opened == FREEXL_INSUFFICIENT_MEMORY)
-            *error = {SheetError::Io, 0, 0, QStringLiteral("文件不能读取：%1").arg(path)};
+            *error = { SheetError::Io, 0, 0, QStringLiteral("文件不能读取：%1").arg(path) };
         else
-            *error = {SheetError::Content, 0, 0,
-                      QStringLiteral("不是 Excel 97-2003 工作簿（.xls），或文件已损坏（FreeXL 错误 %1）").arg(opened)};
+            *error = { SheetError::Content, 0, 0,
+                QStringLiteral("不是 Excel 97-2003 工作簿（.xls），或文件已损坏（FreeXL 错误 %1）")
+                    .arg(opened) };
         return false;
     }
     unsigned int info = 0;
     if (freexl_get_info(xls.handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info != FREEXL_BIFF_PLAIN) {
-        *error = {SheetError::Content, 0, 0, QStringLiteral("工作簿有密码保护，不能读取")};
+        *error = { SheetError::Content, 0, 0, QStringLiteral("工作簿有密码保护，不能读取") };
         return false;
     }
     unsigned int sheets = 0;
     if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0
         || freexl_select_active_worksheet(xls.handle, 0) != FREEXL_OK) {
-        *error = {SheetError::Content, 0, 0, QStringLiteral("工作簿中没有工作表")};
+        *error = { SheetError::Content, 0, 0, QStringLiteral("工作簿中没有工作表") };
         return false;
     }
     unsigned int rowCount = 0;
     unsigned short columnCount = 0;
     if (freexl_worksheet_dimensions(xls.handle, &rowCount, &columnCount) != FREEXL_OK) {
-        *error = {SheetError::Content, 0, 0, QStringLiteral("不能读取工作表的大小")};
+        *error = { SheetError::Content, 0, 0, QStringLiteral("不能读取工作表的大小") };
         return false;
     }
     const int columns = qMin(int(columnCount), maxColumns);
@@ -78,7 +78,7 @@ bool ReadXlsCells(const QString& path, int maxColumns, QList<QStringList>* rows,
         for (int c = 0; c < columns; ++c) {
             FreeXL_CellValue cell;
             if (freexl_get_cell_value(xls.handle, r, (unsigned short)c, &cell) != FREEXL_OK) {
-                *error = {SheetError::Content, int(r) + 1, c + 1, QStringLiteral("单元格不能读取")};
+                *error = { SheetError::Content, int(r) + 1, c + 1, QStringLiteral("单元格不能读取") };
                 return false;
             }
             row << cellText(cell);

@@ -1,17 +1,15 @@
 // Excel 97-2003 files: the BIFF8 stream of BiffWriter inside an OLE2 compound file (libgsf).
 // glib's headers come first: they use names that Qt defines as macros.
+#include "core/geometry/BiffWriter.h"
+#include "core/geometry/SheetCells.h"
+
+#include <QSaveFile>
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-output.h>
 #include <gsf/gsf-utils.h>
-
-#include "core/geometry/BiffWriter.h"
-#include "core/geometry/SheetCells.h"
-
-#include <QSaveFile>
-
 #include <mutex>
 
 namespace kq {
@@ -30,7 +28,8 @@ bool compoundFile(const QByteArray& workbook, QByteArray* bytes, QString* error)
     if (ok) {
         GsfOutput* stream = gsf_outfile_new_child(ole, "Workbook", FALSE);
         ok = stream != nullptr
-            && gsf_output_write(stream, size_t(workbook.size()), reinterpret_cast<const guint8*>(workbook.constData()));
+            && gsf_output_write(
+                stream, size_t(workbook.size()), reinterpret_cast<const guint8*>(workbook.constData()));
         if (stream) {
             ok = gsf_output_close(stream) && ok;
             g_object_unref(stream);
@@ -56,8 +55,8 @@ bool compoundFile(const QByteArray& workbook, QByteArray* bytes, QString* error)
 
 } // namespace
 
-bool WriteXlsCells(const QString& path, const QString& sheetName, const QList<QList<SheetCell>>& rows,
-                   QString* error)
+bool WriteXlsCells(
+    const QString& path, const QString& sheetName, const QList<QList<SheetCell>>& rows, QString* error)
 {
     QByteArray workbook;
     BiffWriter biff;

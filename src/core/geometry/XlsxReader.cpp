@@ -1,11 +1,10 @@
 // Reads the first worksheet of an Office Open XML workbook: a ZIP (libzip) of XML parts.
-#include "core/geometry/SheetCells.h"
 #include "core/geometry/CoordText.h"
+#include "core/geometry/SheetCells.h"
 
 #include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
-
 #include <zip.h>
 
 namespace kq {
@@ -34,7 +33,8 @@ bool readPart(zip_t* zip, const QString& name, QByteArray* data, bool* found)
     *found = true;
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > MaxPartSize)
+    if (zip_stat_index(zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
+        || st.size > MaxPartSize)
         return false;
     zip_file_t* file = zip_fopen_index(zip, zip_uint64_t(index), 0);
     if (!file)
@@ -128,7 +128,7 @@ bool ReadXlsxCells(const QString& path, int maxColumns, QList<QStringList>* rows
 {
     rows->clear();
     const auto refused = [&](const QString& why) {
-        *error = {SheetError::Content, 0, 0, why};
+        *error = { SheetError::Content, 0, 0, why };
         return false;
     };
     int zipError = 0;
@@ -136,7 +136,7 @@ bool ReadXlsxCells(const QString& path, int maxColumns, QList<QStringList>* rows
     archive.zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &zipError);
     if (!archive.zip) {
         if (zipError == ZIP_ER_OPEN || zipError == ZIP_ER_READ || zipError == ZIP_ER_NOENT) {
-            *error = {SheetError::Io, 0, 0, QStringLiteral("文件不能读取：%1").arg(path)};
+            *error = { SheetError::Io, 0, 0, QStringLiteral("文件不能读取：%1").arg(path) };
             return false;
         }
         return refused(QStringLiteral("不是 Excel 工作簿（.xlsx），或文件已损坏"));
@@ -162,11 +162,12 @@ bool ReadXlsxCells(const QString& path, int maxColumns, QList<QStringList>* rows
     }
     QString sheetPart;
     QByteArray rels;
-    if (!firstSheetRel.isEmpty() && readPart(archive.zip, QStringLiteral("xl/_rels/workbook.xml.rels"), &rels, &found)
-        && found) {
+    if (!firstSheetRel.isEmpty()
+        && readPart(archive.zip, QStringLiteral("xl/_rels/workbook.xml.rels"), &rels, &found) && found) {
         QXmlStreamReader xml(rels);
         while (!xml.atEnd() && sheetPart.isEmpty()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Relationship")
+            if (xml.readNext() == QXmlStreamReader::StartElement
+                && xml.name() == QLatin1String("Relationship")
                 && xml.attributes().value(QLatin1String("Id")) == firstSheetRel)
                 sheetPart = resolveTarget(xml.attributes().value(QLatin1String("Target")).toString());
         }
@@ -232,7 +233,7 @@ bool ReadXlsxCells(const QString& path, int maxColumns, QList<QStringList>* rows
             bool ok = false;
             const int i = value.toInt(&ok);
             if (!ok || i < 0 || i >= shared.size()) {
-                *error = {SheetError::Content, rowNumber, col + 1, QStringLiteral("共享字符串索引无效")};
+                *error = { SheetError::Content, rowNumber, col + 1, QStringLiteral("共享字符串索引无效") };
                 return false;
             }
             text = shared.at(i);

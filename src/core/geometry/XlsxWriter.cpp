@@ -5,15 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-
-#include <xlsxwriter.h>
-
 #include <cstdio>
+#include <xlsxwriter.h>
 
 namespace kq {
 
-bool WriteXlsxCells(const QString& path, const QString& sheetName, const QList<QList<SheetCell>>& rows,
-                    QString* error)
+bool WriteXlsxCells(
+    const QString& path, const QString& sheetName, const QList<QList<SheetCell>>& rows, QString* error)
 {
     const auto fail = [&](const QString& why) {
         if (error)
@@ -43,17 +41,19 @@ bool WriteXlsxCells(const QString& path, const QString& sheetName, const QList<Q
     }
     QString name = sheetName.left(31);
     const QByteArray sheetUtf8 = name.toUtf8();
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheetUtf8.isEmpty() ? nullptr : sheetUtf8.constData());
+    lxw_worksheet* sheet
+        = workbook_add_worksheet(workbook, sheetUtf8.isEmpty() ? nullptr : sheetUtf8.constData());
     worksheet_set_column(sheet, 0, 5, 12, nullptr);
     bool ok = sheet != nullptr;
     for (int r = 0; ok && r < rows.size(); ++r) {
         for (int c = 0; ok && c < rows.at(r).size(); ++c) {
             const SheetCell& cell = rows.at(r).at(c);
             if (cell.type == SheetCell::Number)
-                ok = worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), cell.number, nullptr) == LXW_NO_ERROR;
+                ok = worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), cell.number, nullptr)
+                    == LXW_NO_ERROR;
             else if (cell.type == SheetCell::Text)
-                ok = worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), cell.text.toUtf8().constData(),
-                                            nullptr)
+                ok = worksheet_write_string(
+                         sheet, lxw_row_t(r), lxw_col_t(c), cell.text.toUtf8().constData(), nullptr)
                     == LXW_NO_ERROR;
         }
     }
@@ -61,11 +61,12 @@ bool WriteXlsxCells(const QString& path, const QString& sheetName, const QList<Q
     if (!ok || closed != LXW_NO_ERROR) {
         QFile::remove(tempPath);
         return fail(QStringLiteral("文件不能写入：%1（%2）")
-                        .arg(path, QString::fromUtf8(lxw_strerror(closed == LXW_NO_ERROR ? LXW_ERROR_MEMORY_MALLOC_FAILED
-                                                                                        : closed))));
+                        .arg(path,
+                            QString::fromUtf8(lxw_strerror(
+                                closed == LXW_NO_ERROR ? LXW_ERROR_MEMORY_MALLOC_FAILED : closed))));
     }
-    QFile::setPermissions(tempPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                        | QFileDevice::ReadOther);
+    QFile::setPermissions(tempPath,
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     if (std::rename(tempName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
         QFile::remove(tempPath);
         return fail(QStringLiteral("文件不能写入：%1").arg(path));
