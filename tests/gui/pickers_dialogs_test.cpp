@@ -1,0 +1,172 @@
+// The picker dialogs and their launchers, driven through scripted dialogs.
+#include "gui/common/Dialogs.h"
+#include "gui/pickers/Launchers.h"
+#include "gui/pickers/TMine_SelCanton_F.h"
+#include "gui/pickers/TMine_SelMineKind_F.h"
+#include "gui/pickers/TMine_SelSurveyUnit_F.h"
+#include "support/TestSupport.h"
+
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+using namespace kq;
+using kq::test::DatabaseTest;
+
+namespace {
+
+class PickerDialogsTest : public DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        ui::DialogScript::enable();
+        m_db->exec(QStringLiteral("delete from mine_kind_table"));
+        m_db->exec(QStringLiteral("delete from mine_code_table"));
+        m_db->exec(
+            QStringLiteral("insert into mine_kind_table (code, mine_kind_name) values ('01', '能源矿产'), "
+                           "('09', '空类')"));
+        m_db->exec(QStringLiteral(
+            "insert into mine_code_table (mine_code, mine_name, design_size, mine_kind) values "
+            "('0101', '煤', '原煤(亿吨)', '01')"));
+    }
+};
+
+QTreeWidgetItem* findItem(QTreeWidget* tree, const QString& text)
+{
+    const auto items = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return items.isEmpty() ? nullptr : items.first();
+}
+
+} // namespace
+
+TEST_F(PickerDialogsTest, CantonPickerOpensWithTheProvinceExpandedAndReturnsAnyNode)
+{
+    TMine_SelCanton_F picker;
+    ASSERT_TRUE(picker.BuildTree());
+    EXPECT_EQ(picker.windowTitle(), QStringLiteral("行政区选择"));
+    QTreeWidget* tree = picker.tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    EXPECT_EQ(root->text(0), QStringLiteral("贵州省"));
+    EXPECT_TRUE(root->isExpanded());
+    ASSERT_GT(root->childCount(), 0);
+    EXPECT_FALSE(root->child(0)->isExpanded());
+    EXPECT_EQ(tree->indentation(), 23);
+
+    // Nothing selected: "请选择节点".
+    picker.AcceptSelection();
+    EXPECT_EQ(ui::DialogScript::messageTexts(), QStringList { QStringLiteral("请选择节点") });
+    EXPECT_EQ(picker.result(), QDialog::Rejected);
+
+    QString code = QStringLiteral("old");
+    QString name = QStringLiteral("old");
+    ui::DialogScript::pushDialog([](QDialog* d) {
+        auto* p = static_cast<TMine_SelCanton_F*>(d);
+        p->tree()->setCurrentItem(findItem(p->tree(), QStringLiteral("南明区")));
+        p->AcceptSelection();
+        return d->result();
+    });
+    ASSERT_TRUE(SelectCanton(code, name));
+    EXPECT_EQ(code, QStringLiteral("520102"));
+    EXPECT_EQ(name, QStringLiteral("南明区"));
+
+    ui::DialogScript::pushDialog([](QDialog* d) {
+        auto* p = static_cast<TMine_SelCanton_F*>(d);
+        p->tree()->setCurrentItem(p->tree()->topLevelItem(0));
+        p->AcceptSelection();
+        return d->result();
+    });
+    ASSERT_TRUE(SelectCanton(code, name));
+    EXPECT_EQ(code, QStringLiteral("520000"));
+
+    // Cancel leaves the caller's values alone.
+    ui::DialogScript::pushDialog([](QDialog* d) {
+        d->findChild<QWidget*>(QStringLiteral("btnCancel"))
+            ->metaObject()
+            ->invokeMethod(d->findChild<QWidget*>(QStringLiteral("btnCancel")), "click");
+        return d->result();
+    });
+    EXPECT_FALSE(SelectCanton(code, name));
+    EXPECT_EQ(code, QStringLiteral("520000"));
+}
+
+TEST_F(PickerDialogsTest, MineralPickerRefusesClassNodes)
+{
+    TMine_SelMineKind_F picker;
+    ASSERT_TRUE(picker.BuildTree());
+    EXPECT_EQ(picker.windowTitle(), QStringLiteral("选择矿种"));
+    ASSERT_EQ(picker.tree()->topLevelItemCount(), 2);
+    EXPECT_TRUE(picker.tree()->topLevelItem(0)->isExpanded());
+    QTreeWidgetItem* empty = picker.tree()->topLevelItem(1);
+    EXPECT_EQ(empty->childCount(), 0);
+    for (QTreeWidgetItem* classNode : { picker.tree()->topLevelItem(0), empty }) {
+        ui::DialogScript::clearMessages();
+        picker.tree()->setCurrentItem(classNode);
+        picker.AcceptSelection();
+        EXPECT_EQ(ui::DialogScript::messageTexts(), QStringList { QStringLiteral("不正确的选择") });
+        EXPECT_EQ(ui::DialogScript::messages().first().title, QString());
+        EXPECT_NE(picker.result(), QDialog::Accepted);
+    }
+
+    QString code, name, size;
+    ui::DialogScript::pushDialog([](QDialog* d) {
+        auto* p = static_cast<TMine_SelMineKind_F*>(d);
+        emit p->tree()->itemDoubleClicked(findItem(p->tree(), QStringLiteral("煤")), 0);
+        return d->result();
+    });
+    ASSERT_TRUE(SelectMineKind(code, name, size));
+    EXPECT_EQ(code, QStringLiteral("0101"));
+    EXPECT_EQ(name, QStringLiteral("煤"));
+    EXPECT_EQ(size, QStringLiteral("原煤(亿吨)"));
+}
+
+TEST_F(PickerDialogsTest, SurveyUnitPickerSearchesAndAccepts)
+{
+    m_db->exec(QStringLiteral("delete from mine_survey_qualification"));
+    m_db->exec(QStringLiteral("insert into mine_survey_qualification (certificate_no, survey_units) values "
+                              "('C1', 'O''Neil 地勘队'), ('C2', '乙队'), ('C3', null)"));
+    TMine_SelSurveyUnit_F picker;
+    ASSERT_TRUE(picker.OpenUnitList());
+    EXPECT_EQ(picker.windowTitle(), QStringLiteral("选择勘察单位"));
+    EXPECT_EQ(picker.grid()->rowCount(), 2);
+    EXPECT_EQ(picker.grid()->horizontalHeaderItem(1)->text(), QStringLiteral("勘查资格证号"));
+
+    picker.Query();
+    EXPECT_EQ(ui::DialogScript::messageTexts(), QStringList { QStringLiteral("请输入查询条件！") });
+
+    ui::DialogScript::clearMessages();
+    picker.unitEdit()->setText(QStringLiteral("O'N"));
+    picker.Query();
+    EXPECT_TRUE(ui::DialogScript::messageTexts().isEmpty());
+    ASSERT_EQ(picker.grid()->rowCount(), 1);
+    EXPECT_EQ(picker.grid()->item(0, 1)->text(), QStringLiteral("C1"));
+
+    // A unit without a name cannot be chosen.
+    picker.unitEdit()->clear();
+    picker.certificateEdit()->setText(QStringLiteral("C3"));
+    picker.Query();
+    ASSERT_EQ(picker.grid()->rowCount(), 1);
+    picker.AcceptSelection();
+    EXPECT_EQ(ui::DialogScript::messageTexts().last(), QStringLiteral("请选择勘查单位！"));
+    EXPECT_NE(picker.result(), QDialog::Accepted);
+
+    // An empty result: nothing happens.
+    ui::DialogScript::clearMessages();
+    picker.certificateEdit()->setText(QStringLiteral("none"));
+    picker.Query();
+    picker.AcceptSelection();
+    EXPECT_TRUE(ui::DialogScript::messageTexts().isEmpty());
+
+    QString cert, unit;
+    ui::DialogScript::pushDialog([](QDialog* d) {
+        auto* p = static_cast<TMine_SelSurveyUnit_F*>(d);
+        p->grid()->setCurrentCell(1, 0); // list sorted by name: O'Neil, 乙队
+        p->AcceptSelection();
+        return d->result();
+    });
+    ASSERT_TRUE(SelectSurveyUnit(cert, unit));
+    EXPECT_EQ(cert, QStringLiteral("C2"));
+    EXPECT_EQ(unit, QStringLiteral("乙队"));
+}
