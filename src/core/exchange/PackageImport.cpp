@@ -328,11 +328,14 @@ ImportResult importOpened(
     if (!tx.begin(&error))
         return failure(ImportOutcome::Failed, QStringLiteral("数据库访问失败！"), error);
     TableCopier copier(package, db, &keys, &r.newMineId, &r.projects, progress, &r);
-    if (!copier.copy(*importRule(QStringLiteral("Mine_Proj"))))
+    bool copied = copier.copy(*importRule(QStringLiteral("Mine_Proj")));
+    for (qsizetype i = 0; copied && i < sequence.size(); ++i)
+        copied = copier.copy(*importRule(sequence.at(i)));
+    if (!copied) {
+        // The transaction rolls back: no project was imported.
+        r.newMineId.clear();
+        r.projects = 0;
         return r;
-    for (const QString& table : sequence) {
-        if (!copier.copy(*importRule(table)))
-            return r; // the transaction rolls back
     }
     if (!tx.commit(&error))
         return failure(ImportOutcome::Failed, QStringLiteral("数据库访问失败！"), error);
