@@ -1,6 +1,7 @@
 #include "gui/forms/FormFactory.h"
 
 #include "gui/forms/TMine_FrameBase_F.h"
+#include "gui/forms/TMine_ProspectApply_F.h"
 
 #include <QHash>
 #include <functional>
@@ -23,6 +24,8 @@ const QList<FormEntry>& formTable()
     static const QList<FormEntry> table = {
         { "TMine_FrameBase_F",
             [](QWidget* parent) -> TMine_FrameBase_F* { return new TMine_FrameBase_F(parent); } },
+        { "TMine_ProspectApply_F",
+            [](QWidget* parent) -> TMine_FrameBase_F* { return new TMine_ProspectApply_F(parent); } },
     };
     return table;
 }

@@ -1,0 +1,456 @@
+#include "gui/forms/LicenceBaseInfoPanel.h"
+
+#include "gui/common/WordCombo.h"
+#include "gui/forms/DateEditBox.h"
+#include "gui/forms/KeyFilter.h"
+#include "gui/forms/SurveyFareModel.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kq {
+
+namespace {
+
+const char* const CodeProperty = "kqCode";
+const QColor RequiredColour(0, 0, 192);
+
+// Grid cells of the investment years: the year takes four digits, the fare digits and ".".
+class FareDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(
+        QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        auto* edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        const QString pattern = index.column() == SurveyFareModel::ColYear ? QStringLiteral("\\d{0,4}")
+                                                                           : QStringLiteral("[0-9.]{0,10}");
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+        edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+        return edit;
+    }
+};
+
+CodedValue codedValue(const QComboBox* combo, const QStringList& codes)
+{
+    CodedValue v;
+    v.text = combo->currentText();
+    int index = combo->currentIndex();
+    if (index < 0 || combo->itemText(index) != v.text)
+        index = combo->findText(v.text, Qt::MatchExactly);
+    if (v.text.isEmpty())
+        index = -1;
+    v.index = index;
+    v.code = index >= 0 && index < codes.size() ? codes.at(index) : QString();
+    return v;
+}
+
+void setCoded(QComboBox* combo, const CodedValue& value)
+{
+    const int index = value.text.isEmpty() ? -1 : combo->findText(value.text, Qt::MatchExactly);
+    combo->setCurrentIndex(index);
+    if (combo->isEditable())
+        combo->setEditText(value.text);
+}
+
+} // namespace
+
+LicenceBaseInfoPanel::LicenceBaseInfoPanel(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("LicenceBaseInfoPanel"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    // Fields without a border on white; no style sheet, so the frame's font reaches every child.
+    setAutoFillBackground(false);
+
+    EdtProposer = lineEdit("EdtProposer", 100);
+    EdtAddress = lineEdit("EdtAddress", 100);
+    EdtLink_man = lineEdit("EdtLink_man", 20);
+    EdtOpen_An_Account_bank = lineEdit("EdtOpen_An_Account_bank", 50);
+    CbBEconomy_Tpye = combo("CbBEconomy_Tpye", true);
+    EdtTelephone = lineEdit("EdtTelephone", 20, KeyFilter::telephone());
+    EdtPostalcode = lineEdit("EdtPostalcode", 6, KeyFilter::digitsAndPoint());
+    EdtLegal_Representative = lineEdit("EdtLegal_Representative", 50);
+    EdtAccounts = lineEdit("EdtAccounts", 50, KeyFilter::digitsAndPoint());
+    CbBIN_ORGKIND = combo("CbBIN_ORGKIND", false);
+
+    DtpWrite_Table_Date = new DateEditBox(this);
+    DtpWrite_Table_Date->setObjectName(QStringLiteral("DtpWrite_Table_Date"));
+    EdtProjet_Name = lineEdit("EdtProjet_Name", 100);
+    EdtCanton = lineEdit("EdtCanton", 0);
+    EdtCanton->setReadOnly(true);
+    sbtn_SelCanton = pickerButton("sbtn_SelCanton", QStringLiteral("选择行政区"));
+    EdtSurvey_Units = lineEdit("EdtSurvey_Units", 150);
+    EdtSurvey_Units->setReadOnly(true);
+    sbtn_SelUnit = pickerButton("sbtn_SelUnit", QStringLiteral("选择勘查单位"));
+    EdtCertificate_No = lineEdit("EdtCertificate_No", 14);
+    EdtGeography_location = lineEdit("EdtGeography_location", 20);
+    sbtn_SelCanton1 = pickerButton("sbtn_SelCanton1", QStringLiteral("选择地理位置"));
+    EdTotal_area = lineEdit("EdTotal_area", 10, KeyFilter::digitsAndPoint());
+    EdSurvey_mine_kind = lineEdit("EdSurvey_mine_kind", 10);
+    EdSurvey_mine_kind->setReadOnly(true);
+    sbtnSelMineKind = pickerButton("sbtnSelMineKind", QStringLiteral("选择勘查矿种"));
+    CbBSurvey_phase = combo("CbBSurvey_phase", true);
+    CbBMine_obtain_method = combo("CbBMine_obtain_method", true);
+    EdtMoney_amount = lineEdit("EdtMoney_amount", 10, KeyFilter::digitsAndPoint());
+    CbBProject_property = combo("CbBProject_property", true);
+    EdtNational_invest = lineEdit("EdtNational_invest", 10, KeyFilter::digitsAndPoint());
+    EdtLocal_invest = lineEdit("EdtLocal_invest", 10, KeyFilter::digitsAndPoint());
+    EdtEnterprise_invest = lineEdit("EdtEnterprise_invest", 10, KeyFilter::digitsAndPoint());
+    EdtForeign_company_invest = lineEdit("EdtForeign_company_invest", 10, KeyFilter::digitsAndPoint());
+    EdtPersonal_invest = lineEdit("EdtPersonal_invest", 10, KeyFilter::digitsAndPoint());
+    EdtOther_invest = lineEdit("EdtOther_invest", 10, KeyFilter::digitsAndPoint());
+    MmoFund_manage_mode = memo("MmoFund_manage_mode", 100, 54);
+    MmoWork_task_purpose = memo("MmoWork_task_purpose", 1000, 54);
+    MmoMissionary_fitout = memo("MmoMissionary_fitout", 1000, 54);
+    MmoWorkload = memo("MmoWorkload", 1000, 54);
+
+    m_fareModel = new SurveyFareModel(this);
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setModel(m_fareModel);
+    DBGrid1->setItemDelegate(new FareDelegate(DBGrid1));
+    DBGrid1->hideColumn(SurveyFareModel::ColId);
+    DBGrid1->hideColumn(SurveyFareModel::ColApplyId);
+    DBGrid1->setColumnWidth(SurveyFareModel::ColYear, 200);
+    DBGrid1->setColumnWidth(SurveyFareModel::ColFare, 200);
+    DBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(22);
+    DBGrid1->verticalHeader()->setFixedWidth(18);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    DBGrid1->setMinimumHeight(100);
+    DBGrid1->setMaximumHeight(120);
+    sbtn_Add = new QToolButton(this);
+    sbtn_Add->setObjectName(QStringLiteral("sbtn_Add"));
+    sbtn_Add->setText(QStringLiteral("增加"));
+    sbtn_Add->setToolTip(QStringLiteral("增加勘查投入"));
+    sbtn_Delete = new QToolButton(this);
+    sbtn_Delete->setObjectName(QStringLiteral("sbtn_Delete"));
+    sbtn_Delete->setText(QStringLiteral("删除"));
+    sbtn_Delete->setToolTip(QStringLiteral("删除勘查投入"));
+    for (QToolButton* b : { sbtn_Add, sbtn_Delete })
+        b->setMinimumWidth(48);
+
+    // ---- layout ----------------------------------------------------------------------------
+    const auto withButton = [this](QWidget* field, QWidget* button, QWidget* extra = nullptr) {
+        auto* box = new QWidget(this);
+        auto* h = new QHBoxLayout(box);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(4);
+        h->addWidget(field, 1);
+        if (extra)
+            h->addWidget(extra);
+        if (button)
+            h->addWidget(button);
+        return box;
+    };
+    // A field of fixed width, followed by an optional unit, left-aligned in its cell.
+    const auto narrow = [this](QWidget* field, int width, const QString& unit = {}) {
+        auto* box = new QWidget(this);
+        auto* h = new QHBoxLayout(box);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(6);
+        field->setFixedWidth(width);
+        h->addWidget(field);
+        if (!unit.isEmpty())
+            h->addWidget(new QLabel(unit, box));
+        h->addStretch();
+        return box;
+    };
+    const auto grid = [](QWidget* owner) {
+        auto* g = new QGridLayout(owner);
+        g->setHorizontalSpacing(8);
+        g->setVerticalSpacing(6);
+        g->setColumnStretch(1, 1);
+        g->setColumnStretch(3, 1);
+        g->setColumnMinimumWidth(0, 150);
+        g->setColumnMinimumWidth(2, 100);
+        g->setColumnMinimumWidth(1, 240);
+        g->setColumnMinimumWidth(3, 240);
+        return g;
+    };
+
+    auto* applicant = new QGroupBox(QStringLiteral("申请人信息"), this);
+    applicant->setObjectName(QStringLiteral("grpProposer"));
+    QGridLayout* a = grid(applicant);
+    a->addWidget(caption(QStringLiteral("申   请   人"), true), 0, 0);
+    a->addWidget(EdtProposer, 0, 1, 1, 3);
+    a->addWidget(caption(QStringLiteral("地        址"), true), 1, 0);
+    a->addWidget(EdtAddress, 1, 1, 1, 3);
+    a->addWidget(caption(QStringLiteral("法定 代表人"), true), 2, 0);
+    a->addWidget(EdtLegal_Representative, 2, 1);
+    a->addWidget(caption(QStringLiteral("联   系   人"), false), 2, 2);
+    a->addWidget(EdtLink_man, 2, 3);
+    a->addWidget(caption(QStringLiteral("电       话"), true), 3, 0);
+    a->addWidget(EdtTelephone, 3, 1);
+    a->addWidget(caption(QStringLiteral("邮       编"), true), 3, 2);
+    a->addWidget(EdtPostalcode, 3, 3);
+    a->addWidget(caption(QStringLiteral("开 户  银 行"), false), 4, 0);
+    a->addWidget(EdtOpen_An_Account_bank, 4, 1);
+    a->addWidget(caption(QStringLiteral("账       号"), false), 4, 2);
+    a->addWidget(EdtAccounts, 4, 3);
+    a->addWidget(caption(QStringLiteral("经 济  类 型"), true), 5, 0);
+    a->addWidget(CbBEconomy_Tpye, 5, 1);
+    a->addWidget(caption(QStringLiteral("单 位 性 质"), false), 5, 2);
+    a->addWidget(CbBIN_ORGKIND, 5, 3);
+
+    auto* project = new QGroupBox(QStringLiteral("勘查项目"), this);
+    project->setObjectName(QStringLiteral("grpProject"));
+    QGridLayout* p = grid(project);
+    p->addWidget(caption(QStringLiteral("矿 山  名 称"), true), 0, 0);
+    p->addWidget(EdtProjet_Name, 0, 1, 1, 3);
+    p->addWidget(caption(QStringLiteral("所在 行政区"), true), 1, 0);
+    p->addWidget(withButton(EdtCanton, sbtn_SelCanton), 1, 1);
+    p->addWidget(caption(QStringLiteral("地 理  位 置"), true), 1, 2);
+    p->addWidget(withButton(EdtGeography_location, sbtn_SelCanton1), 1, 3);
+    p->addWidget(caption(QStringLiteral("勘 查  单 位"), true), 2, 0);
+    p->addWidget(withButton(EdtSurvey_Units, sbtn_SelUnit), 2, 1);
+    p->addWidget(caption(QStringLiteral("资 格 证 号"), true), 2, 2);
+    p->addWidget(EdtCertificate_No, 2, 3);
+    p->addWidget(caption(QStringLiteral("总   面  积"), true), 3, 0);
+    p->addWidget(narrow(EdTotal_area, 120, QStringLiteral("平方公里")), 3, 1);
+    p->addWidget(caption(QStringLiteral("勘 查  矿 种"), true), 3, 2);
+    p->addWidget(withButton(EdSurvey_mine_kind, sbtnSelMineKind), 3, 3);
+    p->addWidget(caption(QStringLiteral("勘 查 阶 段"), true), 4, 0);
+    p->addWidget(CbBSurvey_phase, 4, 1);
+    p->addWidget(caption(QStringLiteral("项 目 性 质"), true), 4, 2);
+    p->addWidget(CbBProject_property, 4, 3);
+    p->addWidget(caption(QStringLiteral("矿权取得方式"), true), 5, 0);
+    p->addWidget(CbBMine_obtain_method, 5, 1);
+    p->addWidget(caption(QStringLiteral("金额（万元）"), true), 5, 2);
+    p->addWidget(EdtMoney_amount, 5, 3);
+    p->addWidget(caption(QStringLiteral("填 表 时 间"), false), 6, 0);
+    p->addWidget(narrow(DtpWrite_Table_Date, 150), 6, 1);
+
+    // Sources of funds: six small boxes in one row.
+    auto* funds = new QWidget(this);
+    auto* f = new QHBoxLayout(funds);
+    f->setContentsMargins(0, 0, 0, 0);
+    f->setSpacing(6);
+    const QList<QPair<QString, QLineEdit*>> sources = { { QStringLiteral("中央"), EdtNational_invest },
+        { QStringLiteral("地方"), EdtLocal_invest }, { QStringLiteral("企业"), EdtEnterprise_invest },
+        { QStringLiteral("外商"), EdtForeign_company_invest }, { QStringLiteral("个人"), EdtPersonal_invest },
+        { QStringLiteral("其他"), EdtOther_invest } };
+    for (const auto& s : sources) {
+        f->addWidget(new QLabel(s.first, funds));
+        f->addWidget(s.second, 1);
+    }
+    p->addWidget(caption(QStringLiteral("资 金  来 源（ 万  元 ）"), true), 7, 0);
+    p->addWidget(funds, 7, 1, 1, 3);
+
+    // Survey investment grid with its buttons, beside the memo on the price.
+    auto* fares = new QWidget(this);
+    auto* fh = new QHBoxLayout(fares);
+    fh->setContentsMargins(0, 0, 0, 0);
+    fh->setSpacing(4);
+    DBGrid1->setFixedWidth(18 + 200 + 200 + 4);
+    fh->addWidget(DBGrid1);
+    auto* fb = new QVBoxLayout;
+    fb->addWidget(sbtn_Add);
+    fb->addWidget(sbtn_Delete);
+    fb->addStretch();
+    fh->addLayout(fb);
+    fh->addStretch();
+    p->addWidget(caption(QStringLiteral("勘 查  投 入（ 万  元 ）"), true), 8, 0, Qt::AlignTop);
+    p->addWidget(fares, 8, 1, 1, 3);
+    p->addWidget(caption(QStringLiteral("价款处置方式"), false), 12, 0, Qt::AlignTop);
+    p->addWidget(MmoFund_manage_mode, 12, 1, 1, 3);
+    p->addWidget(caption(QStringLiteral("工作任务目的"), true), 9, 0, Qt::AlignTop);
+    p->addWidget(MmoWork_task_purpose, 9, 1, 1, 3);
+    p->addWidget(caption(QStringLiteral("工作人员配备"), true), 10, 0, Qt::AlignTop);
+    p->addWidget(MmoMissionary_fitout, 10, 1, 1, 3);
+    p->addWidget(caption(QStringLiteral("实物  工作量"), true), 11, 0, Qt::AlignTop);
+    p->addWidget(MmoWorkload, 11, 1, 1, 3);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(12, 6, 12, 10);
+    outer->setSpacing(8);
+    outer->addWidget(applicant);
+    outer->addWidget(project);
+    outer->addStretch();
+}
+
+QLineEdit* LicenceBaseInfoPanel::lineEdit(const char* name, int maxLength, const QString& allowedKeys)
+{
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QLatin1String(name));
+    e->setFrame(false);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    e->setMinimumHeight(20);
+    if (!allowedKeys.isEmpty()) {
+        e->installEventFilter(new KeyFilter(allowedKeys, e));
+        e->setAttribute(Qt::WA_InputMethodEnabled, false);
+    }
+    return e;
+}
+
+QComboBox* LicenceBaseInfoPanel::combo(const char* name, bool editable)
+{
+    auto* c = new QComboBox(this);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(editable);
+    if (editable)
+        c->setInsertPolicy(QComboBox::NoInsert);
+    c->setMinimumHeight(20);
+    c->setMaxVisibleItems(20);
+    return c;
+}
+
+QPlainTextEdit* LicenceBaseInfoPanel::memo(const char* name, int maxLength, int height)
+{
+    auto* m = new QPlainTextEdit(this);
+    m->setObjectName(QLatin1String(name));
+    m->setFixedHeight(height);
+    m->setFrameShape(QFrame::NoFrame);
+    m->setTabChangesFocus(true);
+    // A memo has no length limit of its own: cut what goes beyond it.
+    connect(m, &QPlainTextEdit::textChanged, m, [m, maxLength] {
+        const QString text = m->toPlainText();
+        if (text.size() <= maxLength)
+            return;
+        QTextCursor cursor = m->textCursor();
+        const int pos = qMin(cursor.position(), maxLength);
+        m->setPlainText(text.left(maxLength));
+        cursor = m->textCursor();
+        cursor.setPosition(pos);
+        m->setTextCursor(cursor);
+    });
+    return m;
+}
+
+QPushButton* LicenceBaseInfoPanel::pickerButton(const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(text);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* LicenceBaseInfoPanel::caption(const QString& text, bool required)
+{
+    auto* l = new QLabel(text, this);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (required) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, RequiredColour);
+        l->setPalette(pal);
+    }
+    return l;
+}
+
+bool LicenceBaseInfoPanel::fillCombos()
+{
+    bool ok = FillWordCombo(CbBEconomy_Tpye, economyCodes, 1);
+    ok = FillWordCombo(CbBSurvey_phase, surveyPhaseCodes, 2) && ok;
+    ok = FillWordCombo(CbBProject_property, projectPropertyCodes, 3) && ok;
+    ok = FillWordCombo(CbBMine_obtain_method, obtainMethodCodes, 16) && ok;
+    ok = FillWordCombo(CbBIN_ORGKIND, orgKindCodes, 56) && ok;
+    return ok;
+}
+
+QString LicenceBaseInfoPanel::pickedCode(const QLineEdit* edit)
+{
+    return edit->property(CodeProperty).toString();
+}
+
+void LicenceBaseInfoPanel::setPicked(QLineEdit* edit, const QString& name, const QString& code)
+{
+    edit->setProperty(CodeProperty, code);
+    edit->setToolTip(code);
+    edit->setText(name);
+    edit->setCursorPosition(0);
+}
+
+LicenceValues LicenceBaseInfoPanel::values() const
+{
+    LicenceValues v;
+    v.proposer = EdtProposer->text();
+    v.address = EdtAddress->text();
+    v.linkMan = EdtLink_man->text();
+    v.bankOfDeposit = EdtOpen_An_Account_bank->text();
+    v.telephone = EdtTelephone->text();
+    v.postalcode = EdtPostalcode->text();
+    v.legalRepresentative = EdtLegal_Representative->text();
+    v.bankAccount = EdtAccounts->text();
+    v.economyType = codedValue(CbBEconomy_Tpye, economyCodes);
+    v.writeTableDate = DtpWrite_Table_Date->dateText();
+    v.projetName = EdtProjet_Name->text();
+    v.canton = { EdtCanton->text(), pickedCode(EdtCanton) };
+    v.surveyUnits = EdtSurvey_Units->text();
+    v.certificateNo = EdtCertificate_No->text();
+    v.geographyLocation = EdtGeography_location->text();
+    v.totalArea = EdTotal_area->text();
+    v.surveyMineKind = { EdSurvey_mine_kind->text(), pickedCode(EdSurvey_mine_kind) };
+    v.surveyPhase = codedValue(CbBSurvey_phase, surveyPhaseCodes);
+    v.obtainMethod = codedValue(CbBMine_obtain_method, obtainMethodCodes);
+    v.moneyAmount = EdtMoney_amount->text();
+    v.projectProperty = codedValue(CbBProject_property, projectPropertyCodes);
+    v.nationalInvest = EdtNational_invest->text();
+    v.localInvest = EdtLocal_invest->text();
+    v.enterpriseInvest = EdtEnterprise_invest->text();
+    v.foreignCompanyInvest = EdtForeign_company_invest->text();
+    v.personalInvest = EdtPersonal_invest->text();
+    v.otherInvest = EdtOther_invest->text();
+    v.fundManageMode = MmoFund_manage_mode->toPlainText();
+    v.workTaskPurpose = MmoWork_task_purpose->toPlainText();
+    v.missionaryFitout = MmoMissionary_fitout->toPlainText();
+    v.workload = MmoWorkload->toPlainText();
+    v.orgKind = codedValue(CbBIN_ORGKIND, orgKindCodes);
+    return v;
+}
+
+void LicenceBaseInfoPanel::setValues(const LicenceValues& v)
+{
+    EdtProposer->setText(v.proposer);
+    EdtAddress->setText(v.address);
+    EdtLink_man->setText(v.linkMan);
+    EdtOpen_An_Account_bank->setText(v.bankOfDeposit);
+    EdtTelephone->setText(v.telephone);
+    EdtPostalcode->setText(v.postalcode);
+    EdtLegal_Representative->setText(v.legalRepresentative);
+    EdtAccounts->setText(v.bankAccount);
+    setCoded(CbBEconomy_Tpye, v.economyType);
+    DtpWrite_Table_Date->setDateText(v.writeTableDate);
+    EdtProjet_Name->setText(v.projetName);
+    setPicked(EdtCanton, v.canton.text, v.canton.code);
+    EdtSurvey_Units->setText(v.surveyUnits);
+    EdtCertificate_No->setText(v.certificateNo);
+    EdtGeography_location->setText(v.geographyLocation);
+    EdTotal_area->setText(v.totalArea);
+    setPicked(EdSurvey_mine_kind, v.surveyMineKind.text, v.surveyMineKind.code);
+    setCoded(CbBSurvey_phase, v.surveyPhase);
+    setCoded(CbBMine_obtain_method, v.obtainMethod);
+    EdtMoney_amount->setText(v.moneyAmount);
+    setCoded(CbBProject_property, v.projectProperty);
+    EdtNational_invest->setText(v.nationalInvest);
+    EdtLocal_invest->setText(v.localInvest);
+    EdtEnterprise_invest->setText(v.enterpriseInvest);
+    EdtForeign_company_invest->setText(v.foreignCompanyInvest);
+    EdtPersonal_invest->setText(v.personalInvest);
+    EdtOther_invest->setText(v.otherInvest);
+    MmoFund_manage_mode->setPlainText(v.fundManageMode);
+    MmoWork_task_purpose->setPlainText(v.workTaskPurpose);
+    MmoMissionary_fitout->setPlainText(v.missionaryFitout);
+    MmoWorkload->setPlainText(v.workload);
+    setCoded(CbBIN_ORGKIND, v.orgKind);
+}
+
+} // namespace kq

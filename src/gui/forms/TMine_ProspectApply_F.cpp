@@ -1,0 +1,426 @@
+#include "gui/forms/TMine_ProspectApply_F.h"
+
+#include "core/data/Business.h"
+#include "core/data/RunState.h"
+#include "core/data/Transaction.h"
+#include "core/forms/LicenceChecks.h"
+#include "core/forms/LicenceStore.h"
+#include "core/geometry/CoordStore.h"
+#include "gui/common/Dialogs.h"
+#include "gui/forms/FormHost.h"
+#include "gui/forms/LicenceBaseInfoPanel.h"
+#include "gui/forms/SurveyFareModel.h"
+#include "gui/geometry/CoordPanel.h"
+#include "gui/pickers/Launchers.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kq {
+
+TMine_ProspectApply_F::TMine_ProspectApply_F(QWidget* parent)
+    : TMine_FrameBase_F(parent)
+{
+    setObjectName(QStringLiteral("TMine_ProspectApply_F"));
+
+    // Page 1 scrolls: the form is taller than the work panel of a 1366x768 screen.
+    QWidget* page1 = page(1);
+    auto* scroll = new QScrollArea(page1);
+    scroll->setObjectName(QStringLiteral("scrBaseInfo"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    m_baseInfo = new LicenceBaseInfoPanel;
+    scroll->setWidget(m_baseInfo);
+    // Unfilled, so the page's cream background shows through.
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_baseInfo->setAutoFillBackground(false);
+    auto* l1 = new QVBoxLayout(page1);
+    l1->setContentsMargins(1, 1, 1, 1);
+    l1->addWidget(scroll);
+
+    QWidget* page2 = page(2);
+    m_coords = new CoordPanel(page2);
+    auto* l2 = new QVBoxLayout(page2);
+    l2->setContentsMargins(1, 1, 1, 1);
+    l2->addWidget(m_coords);
+    m_coords->setAppender([this](CoordSystem system, CoordRow& row, QString* error) {
+        const bool ok = system == CoordSystem::Sys54 ? AppendCoord54(row) : AppendCoord80(row);
+        if (!ok && error)
+            *error = m_lastError;
+        return ok;
+    });
+
+    connect(
+        m_baseInfo->sbtn_SelCanton, &QPushButton::clicked, this, &TMine_ProspectApply_F::sbtn_SelCantonClick);
+    connect(m_baseInfo->sbtn_SelCanton1, &QPushButton::clicked, this,
+        &TMine_ProspectApply_F::sbtn_SelCanton1Click);
+    connect(m_baseInfo->sbtn_SelUnit, &QPushButton::clicked, this, &TMine_ProspectApply_F::sbtn_SelUnitClick);
+    connect(m_baseInfo->sbtnSelMineKind, &QPushButton::clicked, this,
+        &TMine_ProspectApply_F::sbtnSelMineKindClick);
+    connect(m_baseInfo->sbtn_Add, &QToolButton::clicked, this, &TMine_ProspectApply_F::sbtn_AddClick);
+    connect(m_baseInfo->sbtn_Delete, &QToolButton::clicked, this, &TMine_ProspectApply_F::sbtn_DeleteClick);
+    connect(m_baseInfo->fareModel(), &SurveyFareModel::writeFailed, this,
+        [this](const QString& error) { ui::databaseError(this, error); });
+
+    ApplyPageRule();
+}
+
+TMine_ProspectApply_F::~TMine_ProspectApply_F() = default;
+
+QString TMine_ProspectApply_F::projectKind() const
+{
+    return LicenceProjectKind;
+}
+
+// ---- loading -------------------------------------------------------------------------------
+
+void TMine_ProspectApply_F::LoadData(const QString& applyId)
+{
+    TMine_FrameBase_F::LoadData(applyId);
+    bool ok = false;
+    m_applyId = applyId.trimmed().toInt(&ok);
+    if (!ok)
+        m_applyId = -1;
+    m_baseInfo->fillCombos();
+    ReadData();
+}
+
+void TMine_ProspectApply_F::ReadData()
+{
+    TMine_FrameBase_F::ReadData();
+    BaseRowInfo info;
+    QString error;
+    if (!FindApplication(m_applyId, &info, mainDb(), &error)) {
+        ui::databaseError(this, error);
+        return;
+    }
+    if (!info.found) {
+        if (!NewData())
+            return;
+    } else {
+        m_projectRecordNo = info.projectRecordNo;
+        m_proposerId = info.proposerId;
+    }
+    ReadBaseInfo(m_applyId);
+    ReadProposer();
+    OpenSurveyFares();
+    m_coords->OpenCoords80(m_applyId);
+
+    const bool viewOnly = run().gViewOnly;
+    m_baseInfo->sbtn_Add->setEnabled(!viewOnly);
+    m_baseInfo->sbtn_Delete->setEnabled(!viewOnly);
+    m_baseInfo->fareModel()->setReadOnly(viewOnly);
+    m_coords->setViewOnly(viewOnly);
+
+    trackChanges();
+    setModified(false);
+}
+
+void TMine_ProspectApply_F::ReadBaseInfo(int applyId)
+{
+    LicenceValues v = m_baseInfo->values();
+    bool found = false;
+    QString error;
+    if (!kq::ReadBaseInfo(applyId, &v, &found, &m_applyNo, mainDb(), &error)) {
+        ui::databaseError(this, error);
+        return;
+    }
+    if (found)
+        m_baseInfo->setValues(v);
+}
+
+void TMine_ProspectApply_F::ReadProposer()
+{
+    LicenceValues v = m_baseInfo->values();
+    bool found = false;
+    QString error;
+    if (!kq::ReadProposer(m_proposerId, &v, &found, mainDb(), &error)) {
+        ui::databaseError(this, error);
+        return;
+    }
+    if (found)
+        m_baseInfo->setValues(v);
+}
+
+void TMine_ProspectApply_F::OpenSurveyFares()
+{
+    QList<SurveyFareRow> rows;
+    QString error;
+    if (!ReadSurveyFares(m_applyId, &rows, mainDb(), &error))
+        ui::databaseError(this, error);
+    m_baseInfo->fareModel()->setRows(rows);
+}
+
+// ---- new entry -----------------------------------------------------------------------------
+
+bool TMine_ProspectApply_F::NewData()
+{
+    TMine_FrameBase_F::NewData();
+    const int previousId = m_applyId;
+    WriteTransaction tx(mainDb());
+    QString error;
+    bool ok = tx.begin(&error);
+    if (!ok)
+        m_lastError = error;
+    ok = ok && AddBaseInfo() && AddProposer() && AddSurveyFare();
+    if (ok && !tx.commit(&error)) {
+        m_lastError = error;
+        ok = false;
+    }
+    if (!ok) {
+        tx.rollback();
+        m_applyId = previousId;
+        ui::databaseError(this, m_lastError);
+        return false;
+    }
+    m_projectRecordNo.clear();
+    if (FormHost* h = host())
+        h->setEntryId(h->selectedEntryIndex(), QString::number(m_applyId));
+    return true;
+}
+
+bool TMine_ProspectApply_F::AddBaseInfo()
+{
+    int id = 0;
+    if (!InsertBaseInfo(run().gMineId.toInt(), &id, mainDb(), &m_lastError))
+        return false;
+    m_applyId = id;
+    return true;
+}
+
+bool TMine_ProspectApply_F::AddProposer()
+{
+    return InsertProposer(m_applyId, &m_proposerId, mainDb(), &m_lastError);
+}
+
+bool TMine_ProspectApply_F::AddSurveyFare()
+{
+    return InsertSurveyFare(m_applyId, &m_surveyFareId, mainDb(), &m_lastError);
+}
+
+bool TMine_ProspectApply_F::AppendCoord54(CoordRow& row)
+{
+    if (!InsertCoordRow(CoordSystem::Sys54, m_applyId, &row, mainDb(), &m_lastError))
+        return false;
+    m_coordId54 = row.id;
+    return true;
+}
+
+bool TMine_ProspectApply_F::AppendCoord80(CoordRow& row)
+{
+    if (!InsertCoordRow(CoordSystem::Sys80, m_applyId, &row, mainDb(), &m_lastError))
+        return false;
+    m_coordId80 = row.id;
+    return true;
+}
+
+// ---- checks and saving ---------------------------------------------------------------------
+
+void TMine_ProspectApply_F::commitGridEdits()
+{
+    QWidget* focus = QApplication::focusWidget();
+    for (QTableView* grid : { m_baseInfo->DBGrid1, m_coords->DBGridEh1 }) {
+        if (focus && grid->isAncestorOf(focus)) {
+            // Leaving the cell editor commits it, as leaving a row posts it.
+            focus->clearFocus();
+            grid->setFocus();
+        }
+    }
+}
+
+QStringList TMine_ProspectApply_F::licenceFaults() const
+{
+    return LicenceFaults(
+        m_baseInfo->values(), m_baseInfo->fareModel()->rows(), m_coords->rows(), run().gBusiNo);
+}
+
+bool TMine_ProspectApply_F::CheckData()
+{
+    if (!TMine_FrameBase_F::CheckData())
+        return false;
+    commitGridEdits();
+    const QStringList faults = licenceFaults();
+    if (faults.isEmpty())
+        return true;
+    ui::message(this, QStringLiteral("警告"), LicenceFaultText(faults), ui::Icon::Warning, QMessageBox::Ok);
+    return false;
+}
+
+bool TMine_ProspectApply_F::WriteBaseInfo()
+{
+    QString error;
+    if (kq::WriteBaseInfo(m_applyId, m_baseInfo->values(), projectKind(), mainDb(), &error))
+        return true;
+    ui::info(this, QStringLiteral("保存基本信息失败！\n") + error);
+    return false;
+}
+
+bool TMine_ProspectApply_F::WriteProposer()
+{
+    QString error;
+    if (kq::WriteProposer(m_proposerId, m_baseInfo->values(), mainDb(), &error))
+        return true;
+    ui::info(this, QStringLiteral("保存探矿权人信息失败！\n") + error);
+    return false;
+}
+
+bool TMine_ProspectApply_F::WriteSurveyFares()
+{
+    QList<SurveyFareRow> rows = m_baseInfo->fareModel()->rows();
+    QString error;
+    if (kq::WriteSurveyFares(m_applyId, &rows, mainDb(), &error)) {
+        for (const SurveyFareRow& r : rows)
+            m_surveyFareId = qMax(m_surveyFareId, r.id);
+        return true;
+    }
+    ui::info(this, QStringLiteral("保存勘查投入失败！\n") + error);
+    return false;
+}
+
+bool TMine_ProspectApply_F::PostCoords()
+{
+    QString error;
+    if (m_coords->PostCoords(&error))
+        return true;
+    ui::info(this, QStringLiteral("保存勘查范围失败！\n") + error);
+    return false;
+}
+
+bool TMine_ProspectApply_F::WriteData()
+{
+    TMine_FrameBase_F::WriteData();
+    commitGridEdits();
+    WriteTransaction tx(mainDb());
+    QString error;
+    if (!tx.begin(&error)) {
+        ui::databaseError(this, error);
+        return false;
+    }
+    if (!WriteBaseInfo() || !WriteProposer() || !WriteSurveyFares() || !PostCoords())
+        return false; // the transaction rolls back: nothing of this save stays
+    if (!tx.commit(&error)) {
+        ui::databaseError(this, error);
+        return false;
+    }
+    return true;
+}
+
+bool TMine_ProspectApply_F::SaveData()
+{
+    TMine_FrameBase_F::SaveData();
+    if (!CheckData())
+        return false;
+    // Derived forms extend WriteData; this transaction holds all of it.
+    WriteTransaction tx(mainDb());
+    QString error;
+    if (!tx.begin(&error)) {
+        ui::databaseError(this, error);
+        return false;
+    }
+    if (!WriteData())
+        return false;
+    if (!tx.commit(&error)) {
+        ui::databaseError(this, error);
+        return false;
+    }
+    if (FormHost* h = host()) {
+        const QString name = m_baseInfo->EdtProjet_Name->text().trimmed();
+        const int entry = h->selectedEntryIndex();
+        if (run().gBusiNo != Busi::Transfer)
+            h->setEntryCaption(entry, name);
+        else if (run().gAttornPart == QLatin1String("1"))
+            h->setEntryCaption(entry, QStringLiteral("（转让部分）") + name);
+        else if (run().gAttornPart == QLatin1String("2"))
+            h->setEntryCaption(entry, QStringLiteral("（保留部分）") + name);
+    }
+    setModified(false);
+    return true;
+}
+
+// ---- pickers -------------------------------------------------------------------------------
+
+void TMine_ProspectApply_F::sbtn_SelCantonClick()
+{
+    QString code;
+    QString name;
+    if (SelectCanton(code, name, this))
+        LicenceBaseInfoPanel::setPicked(m_baseInfo->EdtCanton, name, code);
+}
+
+void TMine_ProspectApply_F::sbtn_SelCanton1Click()
+{
+    QString code;
+    QString name;
+    if (SelectCanton(code, name, this))
+        m_baseInfo->EdtGeography_location->setText(name.left(m_baseInfo->EdtGeography_location->maxLength()));
+}
+
+void TMine_ProspectApply_F::sbtn_SelUnitClick()
+{
+    QString certificate;
+    QString unit;
+    if (SelectSurveyUnit(certificate, unit, this)) {
+        m_baseInfo->EdtSurvey_Units->setText(unit);
+        m_baseInfo->EdtCertificate_No->setText(certificate);
+    }
+}
+
+void TMine_ProspectApply_F::sbtnSelMineKindClick()
+{
+    QString code;
+    QString name;
+    QString designSize;
+    if (SelectMineKind(code, name, designSize, this))
+        LicenceBaseInfoPanel::setPicked(m_baseInfo->EdSurvey_mine_kind, name, code);
+}
+
+// ---- survey-investment rows ----------------------------------------------------------------
+
+void TMine_ProspectApply_F::sbtn_AddClick()
+{
+    if (run().gViewOnly)
+        return;
+    // The new year gets its key at once, so no row is ever without one.
+    if (!AddSurveyFare()) {
+        ui::databaseError(this, m_lastError);
+        return;
+    }
+    OpenSurveyFares();
+    SurveyFareModel* model = m_baseInfo->fareModel();
+    for (int i = 0; i < model->rowCount(); ++i) {
+        if (model->rows().at(i).id == m_surveyFareId) {
+            m_baseInfo->DBGrid1->setCurrentIndex(model->index(i, SurveyFareModel::ColYear));
+            m_baseInfo->DBGrid1->setFocus();
+        }
+    }
+}
+
+void TMine_ProspectApply_F::sbtn_DeleteClick()
+{
+    if (run().gViewOnly)
+        return;
+    SurveyFareModel* model = m_baseInfo->fareModel();
+    if (model->rowCount() < 2) {
+        ui::warn(this, QStringLiteral("必须保留一个年度的勘查费用！"));
+        return;
+    }
+    const QModelIndex current = m_baseInfo->DBGrid1->currentIndex();
+    const int row = current.isValid() ? current.row() : model->rowCount() - 1;
+    QString error;
+    if (!DeleteSurveyFare(model->rows().at(row).id, mainDb(), &error)) {
+        ui::databaseError(this, error);
+        return;
+    }
+    OpenSurveyFares();
+    m_baseInfo->DBGrid1->setCurrentIndex(
+        model->index(qMin(row, model->rowCount() - 1), SurveyFareModel::ColYear));
+}
+
+} // namespace kq

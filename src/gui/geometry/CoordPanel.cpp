@@ -1,0 +1,300 @@
+#include "gui/geometry/CoordPanel.h"
+
+#include "core/geometry/CoordSheet.h"
+#include "core/geometry/CoordStore.h"
+#include "gui/common/Dialogs.h"
+#include "gui/geometry/CoordPreview.h"
+#include "gui/geometry/CoordTableModel.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace kq {
+
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text, const QString& hint = {})
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    b->setMinimumWidth(72);
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
+    return b;
+}
+
+// Restores the normal cursor however the import ends.
+struct WaitCursor
+{
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+CoordPanel::CoordPanel(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("CoordPanel"));
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    RBtn80Coord = new QRadioButton(QStringLiteral("80坐标"), this);
+    RBtn80Coord->setObjectName(QStringLiteral("RBtn80Coord"));
+    RBtn54Coord = new QRadioButton(QStringLiteral("54坐标"), this);
+    RBtn54Coord->setObjectName(QStringLiteral("RBtn54Coord"));
+    RBtn80Coord->setChecked(true);
+    auto* group = new QButtonGroup(this);
+    group->addButton(RBtn80Coord);
+    group->addButton(RBtn54Coord);
+    auto* note = new QLabel(QStringLiteral("注：坐标必须提供80坐标和54坐标两种"), this);
+    note->setObjectName(QStringLiteral("lblCoordNote"));
+    note->setStyleSheet(QStringLiteral("color: #c00000;"));
+
+    m_model = new CoordTableModel(this);
+    DBGridEh1 = new QTableView(this);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setModel(m_model);
+    DBGridEh1->hideColumn(CoordTableModel::ColId);
+    DBGridEh1->hideColumn(CoordTableModel::ColApplyId);
+    DBGridEh1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridEh1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGridEh1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+        | QAbstractItemView::AnyKeyPressed);
+    DBGridEh1->verticalHeader()->setDefaultSectionSize(22);
+    DBGridEh1->verticalHeader()->setFixedWidth(18);
+    for (int c = CoordTableModel::ColPlot; c <= CoordTableModel::ColPoint; ++c)
+        DBGridEh1->setColumnWidth(c, 70);
+    DBGridEh1->setColumnWidth(CoordTableModel::ColCharacter, 200);
+    DBGridEh1->setColumnWidth(CoordTableModel::ColX, 200);
+    DBGridEh1->setColumnWidth(CoordTableModel::ColY, 200);
+    DBGridEh1->horizontalHeader()->setStretchLastSection(false);
+
+    SbtnAddCoord = button(this, "SbtnAddCoord", QStringLiteral("追加"), QStringLiteral("添加坐标"));
+    SbtnDeleteCoord = button(this, "SbtnDeleteCoord", QStringLiteral("删除"), QStringLiteral("删除坐标"));
+    btnInport = button(this, "btnInport", QStringLiteral("导入excle数据"));
+    btnExport = button(this, "btnExport", QStringLiteral("导出坐标"));
+    btnPreview = button(this, "btnPreview", QStringLiteral("图形预览"));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(RBtn80Coord);
+    top->addSpacing(12);
+    top->addWidget(RBtn54Coord);
+    top->addSpacing(24);
+    top->addWidget(note);
+    top->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(SbtnAddCoord);
+    buttons->addWidget(SbtnDeleteCoord);
+    buttons->addSpacing(16);
+    buttons->addWidget(btnInport);
+    buttons->addWidget(btnExport);
+    buttons->addSpacing(16);
+    buttons->addWidget(btnPreview);
+    buttons->addStretch();
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(12, 10, 12, 10);
+    outer->setSpacing(8);
+    outer->addLayout(top);
+    outer->addWidget(DBGridEh1, 1);
+    outer->addLayout(buttons);
+
+    connect(RBtn54Coord, &QRadioButton::clicked, this, &CoordPanel::RBtn54CoordClick);
+    connect(RBtn80Coord, &QRadioButton::clicked, this, &CoordPanel::RBtn80CoordClick);
+    connect(SbtnAddCoord, &QPushButton::clicked, this, &CoordPanel::SbtnAddCoordClick);
+    connect(SbtnDeleteCoord, &QPushButton::clicked, this, &CoordPanel::SbtnDeleteCoordClick);
+    connect(btnInport, &QPushButton::clicked, this, &CoordPanel::btnInportClick);
+    connect(btnExport, &QPushButton::clicked, this, &CoordPanel::btnExportClick);
+    connect(btnPreview, &QPushButton::clicked, this, &CoordPanel::btnPreviewClick);
+    connect(m_model, &CoordTableModel::editRefused, this,
+        [this](const QString& reason) { ui::warn(this, QStringLiteral("坐标值输入不正确：") + reason); });
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &CoordPanel::pointsChanged);
+}
+
+CoordSystem CoordPanel::system() const
+{
+    return RBtn54Coord->isChecked() ? CoordSystem::Sys54 : CoordSystem::Sys80;
+}
+
+QList<CoordRow> CoordPanel::rows() const
+{
+    return m_model->rows();
+}
+
+bool CoordPanel::openCoords(CoordSystem system, int applyId)
+{
+    m_applyId = applyId;
+    {
+        QSignalBlocker b54(RBtn54Coord);
+        QSignalBlocker b80(RBtn80Coord);
+        (system == CoordSystem::Sys54 ? RBtn54Coord : RBtn80Coord)->setChecked(true);
+    }
+    QList<CoordRow> rows;
+    QString error;
+    const bool ok = ReadCoords(system, applyId, &rows, mainDb(), &error);
+    m_model->setRows(system, rows);
+    if (!ok)
+        ui::databaseError(this, error);
+    return ok;
+}
+
+bool CoordPanel::OpenCoords54(int applyId)
+{
+    return openCoords(CoordSystem::Sys54, applyId);
+}
+
+bool CoordPanel::OpenCoords80(int applyId)
+{
+    return openCoords(CoordSystem::Sys80, applyId);
+}
+
+void CoordPanel::RBtn54CoordClick()
+{
+    OpenCoords54(m_applyId);
+}
+
+void CoordPanel::RBtn80CoordClick()
+{
+    OpenCoords80(m_applyId);
+}
+
+int CoordPanel::currentId() const
+{
+    const QModelIndex current = DBGridEh1->currentIndex();
+    if (!current.isValid() || current.row() >= m_model->rows().size())
+        return 0;
+    return m_model->rows().at(current.row()).id;
+}
+
+void CoordPanel::selectRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    DBGridEh1->setCurrentIndex(m_model->index(row, CoordTableModel::ColPlot));
+}
+
+void CoordPanel::SbtnAddCoordClick()
+{
+    if (m_viewOnly)
+        return;
+    const CoordSystem sys = system();
+    int newId = 0;
+    QString error;
+    // On an empty set the new point is the first; otherwise it follows the current row (the
+    // last row when none is current).
+    if (!AppendCoordAfter(sys, m_applyId, currentId(), &newId, mainDb(), &error)) {
+        ui::databaseError(this, error);
+        return;
+    }
+    openCoords(sys, m_applyId);
+    selectRow(m_model->rowOfId(newId));
+    DBGridEh1->setFocus();
+    Q_EMIT pointsChanged();
+}
+
+void CoordPanel::SbtnDeleteCoordClick()
+{
+    if (m_viewOnly)
+        return;
+    const QModelIndex current = DBGridEh1->currentIndex();
+    if (m_model->rowCount() == 0)
+        return;
+    if (!ui::confirm(
+            this, QStringLiteral("你真的要删除坐标吗？"), QStringLiteral("确认删除"), ui::Icon::Warning))
+        return;
+    if (m_model->rowCount() <= 3) {
+        ui::info(this, QStringLiteral("勘查范围坐标拐点数不能少于三个！"));
+        return;
+    }
+    const int row = current.isValid() ? current.row() : 0;
+    const CoordSystem sys = system();
+    QString error;
+    const CoordDeleteResult result
+        = DeleteCoord(sys, m_applyId, m_model->rows().at(row).id, mainDb(), &error);
+    if (result == CoordDeleteResult::TooFew)
+        ui::info(this, QStringLiteral("勘查范围坐标拐点数不能少于三个！"));
+    else if (result == CoordDeleteResult::Failed)
+        ui::info(this, QStringLiteral("删除勘查范围坐标不成功！\n") + error);
+    openCoords(sys, m_applyId);
+    selectRow(qMin(row, m_model->rowCount() - 1));
+    if (result == CoordDeleteResult::Deleted)
+        Q_EMIT pointsChanged();
+}
+
+void CoordPanel::btnInportClick()
+{
+    if (m_viewOnly)
+        return;
+    const QString file = ui::openFileName(this, QStringLiteral("导入坐标"),
+        QStringLiteral("Excel 文件 (*.xls *.xlsx);;CSV 文件 (*.csv);;所有文件 (*)"));
+    if (file.isEmpty())
+        return;
+    const CoordSystem sys = system();
+    SheetError error;
+    bool ok = false;
+    {
+        WaitCursor wait;
+        CoordAppender append;
+        if (m_appender)
+            append = [this, sys](CoordRow& row, QString* e) { return m_appender(sys, row, e); };
+        ok = ImportCoordFile(sys, m_applyId, file, nullptr, append, mainDb(), &error);
+    }
+    if (!ok) {
+        ui::info(this,
+            QStringLiteral("excel文件导入出现异常，可能该文件正被使用或文件格式不正确！\n")
+                + describeSheetError(error));
+        return;
+    }
+    openCoords(sys, m_applyId);
+    selectRow(0);
+    Q_EMIT pointsChanged();
+}
+
+void CoordPanel::btnExportClick()
+{
+    if (m_viewOnly)
+        return;
+    const QString chosen = ui::saveFileName(this, QStringLiteral("导出坐标"),
+        QStringLiteral("Excel 97-2003 文件 (*.xls);;Excel 文件 (*.xlsx);;CSV 文件 (*.csv)"));
+    if (chosen.isEmpty())
+        return;
+    QString error;
+    if (ExportCoordFile(system(), m_applyId, coordExportFileName(chosen), nullptr, mainDb(), &error))
+        ui::info(this, QStringLiteral("导出坐标数据成功！"));
+    else
+        ui::info(this, QStringLiteral("导出坐标数据失败！\n") + error);
+}
+
+void CoordPanel::btnPreviewClick()
+{
+    if (m_model->rowCount() == 0)
+        return;
+    if (const CoordPreviewLauncher& launch = coordPreviewLauncher())
+        launch(system(), m_applyId, this);
+}
+
+bool CoordPanel::PostCoords(QString* error)
+{
+    for (const CoordRow& row : m_model->rows()) {
+        if (!UpdateCoordRow(m_model->system(), row, mainDb(), error))
+            return false;
+    }
+    return true;
+}
+
+void CoordPanel::setViewOnly(bool viewOnly)
+{
+    m_viewOnly = viewOnly;
+    for (QPushButton* b : { SbtnAddCoord, SbtnDeleteCoord, btnInport, btnExport })
+        b->setEnabled(!viewOnly);
+    m_model->setReadOnly(viewOnly);
+}
+
+} // namespace kq

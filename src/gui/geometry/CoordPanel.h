@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/geometry/CoordRow.h"
+
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+
+namespace kq {
+
+class CoordTableModel;
+
+// Page "坐标范围": the corner points of the application in the reference system chosen with
+// the radio buttons ("80坐标" when the page opens), with appending, deleting, spreadsheet
+// import and export and the plot preview. Grid edits, appends, deletes and imports are
+// written to the database at once, each in one transaction.
+class CoordPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    // Inserts one imported point under a new key; the licence form passes its
+    // AppendCoord54/AppendCoord80.
+    using Appender = std::function<bool(CoordSystem system, CoordRow& row, QString* error)>;
+
+    explicit CoordPanel(QWidget* parent = nullptr);
+
+    void setApplyId(int applyId) { m_applyId = applyId; }
+    int applyId() const { return m_applyId; }
+    void setAppender(Appender appender) { m_appender = std::move(appender); }
+
+    CoordSystem system() const;
+    CoordTableModel* model() const { return m_model; }
+    // The points shown (those of the chosen system).
+    QList<CoordRow> rows() const;
+
+    // Reads the points of the application in that system and shows them.
+    bool OpenCoords54(int applyId);
+    bool OpenCoords80(int applyId);
+
+    // Writes the shown points back to their rows (the last step of a save). False with the
+    // reason in `error` when a row could not be written.
+    bool PostCoords(QString* error);
+
+    // View-only runs: no appending, deleting, import or export, and no editing in the grid.
+    void setViewOnly(bool viewOnly);
+
+    QRadioButton* RBtn80Coord;
+    QRadioButton* RBtn54Coord;
+    QTableView* DBGridEh1;
+    QPushButton* SbtnAddCoord;
+    QPushButton* SbtnDeleteCoord;
+    QPushButton* btnInport;
+    QPushButton* btnExport;
+    QPushButton* btnPreview;
+
+public Q_SLOTS:
+    void RBtn54CoordClick();
+    void RBtn80CoordClick();
+    void SbtnAddCoordClick();
+    void SbtnDeleteCoordClick();
+    void btnInportClick();
+    void btnExportClick();
+    void btnPreviewClick();
+
+Q_SIGNALS:
+    // The points of the shown system changed through the page's buttons or the grid.
+    void pointsChanged();
+
+private:
+    bool openCoords(CoordSystem system, int applyId);
+    int currentId() const;
+    void selectRow(int row);
+
+    CoordTableModel* m_model = nullptr;
+    Appender m_appender;
+    int m_applyId = 0;
+    bool m_viewOnly = false;
+};
+
+} // namespace kq

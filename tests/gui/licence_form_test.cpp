@@ -1,0 +1,469 @@
+// The licence application form: new entries, loading and saving, checks, the
+// survey-investment rows and the pickers.
+#include "core/data/RunState.h"
+#include "gui/common/Dialogs.h"
+#include "gui/forms/DateEditBox.h"
+#include "gui/forms/FormFactory.h"
+#include "gui/forms/FormHost.h"
+#include "gui/forms/KeyFilter.h"
+#include "gui/forms/LicenceBaseInfoPanel.h"
+#include "gui/forms/SurveyFareModel.h"
+#include "gui/forms/TMine_ProspectApply_F.h"
+#include "gui/geometry/CoordPanel.h"
+#include "gui/geometry/CoordTableModel.h"
+#include "gui/pickers/TMine_SelCanton_F.h"
+#include "gui/pickers/TMine_SelMineKind_F.h"
+#include "gui/pickers/TMine_SelSurveyUnit_F.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace kq;
+using namespace kq::test;
+using ui::DialogScript;
+
+namespace {
+
+class FakeHost : public FormHost
+{
+public:
+    int selectedEntryIndex() const override { return 1; }
+    QString entryId(int index) const override { return ids.value(index); }
+    void setEntryId(int index, const QString& id) override { ids[index] = id; }
+    void setEntryCaption(int index, const QString& caption) override { captions[index] = caption; }
+    QStringList ids { "7", "-1" };
+    QStringList captions { "a", "b" };
+};
+
+QTreeWidgetItem* findItem(QTreeWidget* tree, const QString& text)
+{
+    const auto items = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return items.isEmpty() ? nullptr : items.first();
+}
+
+void selectByText(QComboBox* combo, const QString& text)
+{
+    const int i = combo->findText(text);
+    ASSERT_GE(i, 0) << text.toStdString();
+    combo->setCurrentIndex(i);
+}
+
+class LicenceFormTest : public DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        DialogScript::enable();
+        run().gBusiNo = QStringLiteral("050201");
+        run().gMineId = QStringLiteral("3");
+        m_db->exec("insert into Mine_Proj (Mine_ID, Proj_Name, busino) values (3, '测试项目', '050201')");
+        // Keys already in use: the new rows take the next ones.
+        m_db->exec("insert into mine_prospect_base_apply (APPLY_ID, Mine_ID) values (41, 9)");
+        m_db->exec("insert into Mine_prospect_proposer_apply (ID, Apply_ID) values (12, 41)");
+        m_db->exec("insert into mine_prospect_survey_fare_app (ID, APPLY_ID) values (5, 41)");
+    }
+
+    void TearDown() override
+    {
+        DialogScript::enable();
+        DatabaseTest::TearDown();
+    }
+
+    // A new form loaded for the entry without rows.
+    std::unique_ptr<TMine_ProspectApply_F> newForm(const QString& id = QStringLiteral("-1"))
+    {
+        auto form = std::make_unique<TMine_ProspectApply_F>();
+        form->setHost(&m_host);
+        form->resize(1100, 640);
+        form->LoadData(id);
+        return form;
+    }
+
+    // Fills every required field, funding 10 + 5.5 against one fare year of 15.5, and four
+    // corner points typed into the grid.
+    void fill(TMine_ProspectApply_F& f)
+    {
+        LicenceBaseInfoPanel* p = f.baseInfoPanel();
+        p->EdtProposer->setText("贵州某矿业有限公司");
+        p->EdtAddress->setText("贵阳市南明区");
+        p->EdtTelephone->setText("0851-5551234");
+        p->EdtPostalcode->setText("550001");
+        p->EdtLegal_Representative->setText("王五");
+        p->EdtAccounts->setText("6222.0001");
+        selectByText(p->CbBEconomy_Tpye, "国有全资");
+        selectByText(p->CbBIN_ORGKIND, "企业");
+        p->EdtProjet_Name->setText("贵州省某某金矿普查");
+        LicenceBaseInfoPanel::setPicked(p->EdtCanton, "南明区", "520102");
+        p->EdtSurvey_Units->setText("贵州省地质矿产勘查开发局一〇一地质大队");
+        p->EdtCertificate_No->setText("DEMO5200000001");
+        p->EdtGeography_location->setText("南明区");
+        p->EdTotal_area->setText("12.50");
+        LicenceBaseInfoPanel::setPicked(p->EdSurvey_mine_kind, "煤", "0101");
+        selectByText(p->CbBSurvey_phase, "普查");
+        selectByText(p->CbBMine_obtain_method, "招标");
+        p->EdtMoney_amount->setText("0.50");
+        selectByText(p->CbBProject_property, "市场项目");
+        p->EdtNational_invest->setText("10");
+        p->EdtLocal_invest->setText("5.5");
+        p->DtpWrite_Table_Date->setDateText("2024-03-05");
+        p->MmoWork_task_purpose->setPlainText("查明资源");
+        p->MmoMissionary_fitout->setPlainText("技术人员10人");
+        p->MmoWorkload->setPlainText("钻探1000米");
+        SurveyFareModel* fares = p->fareModel();
+        ASSERT_EQ(fares->rowCount(), 1);
+        ASSERT_TRUE(fares->setData(fares->index(0, SurveyFareModel::ColYear), "2024", Qt::EditRole));
+        ASSERT_TRUE(fares->setData(fares->index(0, SurveyFareModel::ColFare), "15.50", Qt::EditRole));
+
+        CoordPanel* c = f.coordPanel();
+        const char* corners[4][2] = { { "106.3045", "26.5030" }, { "106-40-0", "26.5030" },
+            { "106.4000", "26-40-5" }, { "106.3045", "26.4005" } };
+        for (int i = 0; i < 4; ++i) {
+            c->SbtnAddCoordClick();
+            const int row = c->DBGridEh1->currentIndex().row();
+            ASSERT_EQ(row, i);
+            CoordTableModel* m = c->model();
+            ASSERT_TRUE(m->setData(m->index(row, CoordTableModel::ColX), corners[i][0], Qt::EditRole));
+            ASSERT_TRUE(m->setData(m->index(row, CoordTableModel::ColY), corners[i][1], Qt::EditRole));
+        }
+    }
+
+    FakeHost m_host;
+};
+
+} // namespace
+
+TEST_F(LicenceFormTest, ShowsTwoPagesWithNamedControls)
+{
+    auto form = newForm();
+    QTabWidget* pages = form->pages();
+    EXPECT_TRUE(pages->isTabVisible(0));
+    EXPECT_TRUE(pages->isTabVisible(1));
+    for (int i = 2; i < 7; ++i)
+        EXPECT_FALSE(pages->isTabVisible(i)) << i;
+    EXPECT_EQ(pages->currentIndex(), 0);
+    for (const char* name : { "EdtProposer", "EdtAddress", "EdtLink_man", "EdtOpen_An_Account_bank",
+             "CbBEconomy_Tpye", "EdtTelephone", "EdtPostalcode", "EdtLegal_Representative", "EdtAccounts",
+             "DtpWrite_Table_Date", "EdtProjet_Name", "EdtCanton", "EdtSurvey_Units", "EdtCertificate_No",
+             "EdtGeography_location", "EdTotal_area", "EdSurvey_mine_kind", "CbBSurvey_phase",
+             "CbBMine_obtain_method", "EdtMoney_amount", "CbBProject_property", "EdtNational_invest",
+             "EdtLocal_invest", "EdtEnterprise_invest", "EdtForeign_company_invest", "EdtPersonal_invest",
+             "EdtOther_invest", "DBGrid1", "sbtn_Add", "sbtn_Delete", "MmoFund_manage_mode",
+             "MmoWork_task_purpose", "MmoMissionary_fitout", "MmoWorkload", "CbBIN_ORGKIND", "sbtn_SelCanton",
+             "sbtn_SelCanton1", "sbtn_SelUnit", "sbtnSelMineKind", "RBtn80Coord", "RBtn54Coord", "DBGridEh1",
+             "SbtnAddCoord", "SbtnDeleteCoord", "btnInport", "btnExport", "btnPreview" })
+        EXPECT_NE(form->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+    EXPECT_EQ(form->findChild<QLineEdit*>("EdtProposer")->maxLength(), 100);
+    EXPECT_EQ(form->findChild<QLineEdit*>("EdtPostalcode")->maxLength(), 6);
+    EXPECT_TRUE(form->findChild<QLineEdit*>("EdtCanton")->isReadOnly());
+    EXPECT_FALSE(form->findChild<QComboBox*>("CbBIN_ORGKIND")->isEditable());
+    EXPECT_EQ(form->findChild<QPushButton*>("btnInport")->text(), QStringLiteral("导入excle数据"));
+
+    std::unique_ptr<TMine_FrameBase_F> made(createForm("TMine_ProspectApply_F", nullptr));
+    EXPECT_NE(dynamic_cast<TMine_ProspectApply_F*>(made.get()), nullptr);
+}
+
+TEST_F(LicenceFormTest, NewEntryCreatesItsRowsUnderNewKeys)
+{
+    auto form = newForm();
+    EXPECT_EQ(form->ApplyId(), 42);
+    EXPECT_EQ(form->ProposerId(), 13);
+    EXPECT_EQ(form->SurveyFareId(), 6);
+    EXPECT_EQ(m_host.ids.at(1), "42");
+    EXPECT_EQ(m_host.ids.at(0), "7");
+    EXPECT_EQ(m_db->scalar("select Mine_ID from mine_prospect_base_apply where APPLY_ID=42").toInt(), 3);
+    EXPECT_EQ(m_db->scalar("select Apply_ID from Mine_prospect_proposer_apply where ID=13").toInt(), 42);
+    EXPECT_EQ(m_db->scalar("select APPLY_ID from mine_prospect_survey_fare_app where ID=6").toInt(), 42);
+    EXPECT_EQ(m_db->count("MINE_PROSPECT_COORD_APPLY") + m_db->count("MINE_PROSPECT_COORD_APPLY80"), 0);
+    EXPECT_EQ(form->baseInfoPanel()->fareModel()->rowCount(), 1);
+    EXPECT_FALSE(form->isModified());
+    // The five coded lists hold the dictionary without its placeholder.
+    LicenceBaseInfoPanel* p = form->baseInfoPanel();
+    EXPECT_EQ(p->CbBIN_ORGKIND->count(), 6);
+    EXPECT_EQ(p->orgKindCodes.first(), "1");
+    EXPECT_EQ(p->CbBSurvey_phase->count(), 4);
+    EXPECT_EQ(p->CbBEconomy_Tpye->findText("请选择"), -1);
+    EXPECT_TRUE(DialogScript::messages().isEmpty());
+
+    // Opening the same entry again reads the rows instead of creating more.
+    auto again = newForm("42");
+    EXPECT_EQ(again->ApplyId(), 42);
+    EXPECT_EQ(again->ProposerId(), 13);
+    EXPECT_EQ(m_db->count("mine_prospect_base_apply"), 2);
+}
+
+TEST_F(LicenceFormTest, SaveAndReopenShowsTheSameValues)
+{
+    auto form = newForm();
+    fill(*form);
+    ASSERT_TRUE(form->SaveData()) << DialogScript::messageTexts().join('|').toStdString();
+    EXPECT_TRUE(DialogScript::messages().isEmpty()) << DialogScript::messageTexts().join('|').toStdString();
+    EXPECT_EQ(m_host.captions.at(1), QStringLiteral("贵州省某某金矿普查"));
+    EXPECT_EQ(
+        m_db->scalar("select Apply_No from mine_prospect_base_apply where APPLY_ID=42").toString(), "000000");
+    EXPECT_EQ(
+        m_db->scalar("select project_kind from mine_prospect_base_apply where APPLY_ID=42").toString(), "10");
+    EXPECT_EQ(m_db->scalar("select economy_kind from mine_prospect_base_apply where APPLY_ID=42").toString(),
+        "110");
+    EXPECT_EQ(m_db->scalar("select X_COORD from MINE_PROSPECT_COORD_APPLY80 where POINT_ID=2").toString(),
+        "106.40");
+    const LicenceValues saved = form->baseInfoPanel()->values();
+
+    auto reopened = newForm("42");
+    const LicenceValues back = reopened->baseInfoPanel()->values();
+    EXPECT_EQ(back.moneyAmount, "0.50");
+    EXPECT_EQ(back.totalArea, "12.50");
+    EXPECT_EQ(back.writeTableDate, "2024-03-05");
+    EXPECT_EQ(back.canton.text, "南明区");
+    EXPECT_EQ(back.surveyMineKind.text, "煤");
+    EXPECT_EQ(back.surveyUnits, saved.surveyUnits);
+    EXPECT_EQ(back, saved);
+    EXPECT_EQ(reopened->baseInfoPanel()->fareModel()->rows().first().fare, "15.50");
+    EXPECT_EQ(reopened->coordPanel()->rows().size(), 4);
+    EXPECT_TRUE(reopened->coordPanel()->RBtn80Coord->isChecked());
+    EXPECT_FALSE(reopened->isModified());
+
+    // A transfer's retained part names the entry after its part.
+    run().gBusiNo = QStringLiteral("050209");
+    run().gAttornPart = QStringLiteral("2");
+    ASSERT_TRUE(reopened->SaveData()) << DialogScript::messageTexts().join('|').toStdString();
+    EXPECT_EQ(m_host.captions.at(1), QStringLiteral("（保留部分）贵州省某某金矿普查"));
+}
+
+TEST_F(LicenceFormTest, ChecksShowOneWarningAndWriteNothing)
+{
+    auto form = newForm();
+    form->baseInfoPanel()->EdtProposer->setText("某公司");
+    EXPECT_FALSE(form->SaveData());
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    const ui::ShownMessage m = DialogScript::messages().first();
+    EXPECT_EQ(m.title, QStringLiteral("警告"));
+    EXPECT_TRUE(m.text.startsWith(QStringLiteral("地址不能为空\r\n电话不能为空\r\n")))
+        << m.text.toStdString();
+    EXPECT_TRUE(m.text.endsWith(QStringLiteral("资金来源不能为空\r\n勘察费用不能小于或等于零\r\n")));
+    EXPECT_TRUE(m_db->scalar("select Proposer from Mine_prospect_proposer_apply where ID=13").isNull());
+
+    // A funding box with two points is a fault line, not a crash.
+    DialogScript::clearMessages();
+    fill(*form);
+    form->baseInfoPanel()->EdtLocal_invest->setText("5..5");
+    EXPECT_FALSE(form->SaveData());
+    EXPECT_EQ(DialogScript::messageTexts(),
+        QStringList { QStringLiteral("资金来源（地方）“5..5”不是有效的数字\r\n") });
+}
+
+TEST_F(LicenceFormTest, AFailingWriterLeavesTheDatabaseAsBefore)
+{
+    auto form = newForm();
+    fill(*form);
+    ASSERT_TRUE(form->SaveData());
+    QStringList before;
+    for (const char* table : { "mine_prospect_base_apply", "Mine_prospect_proposer_apply",
+             "mine_prospect_survey_fare_app", "MINE_PROSPECT_COORD_APPLY80" })
+        before << QString::number(m_db->count(table));
+    before << m_db->scalar("select projet_name || Proposer from mine_prospect_base_apply b join "
+                           "Mine_prospect_proposer_apply p on p.Apply_ID=b.APPLY_ID where b.APPLY_ID=42")
+                  .toString();
+
+    // The third writer (survey investment) fails.
+    m_db->exec("create trigger no_fares before update on mine_prospect_survey_fare_app "
+               "begin select raise(abort, 'fares locked'); end");
+    form->baseInfoPanel()->EdtProjet_Name->setText("改过的名称");
+    form->baseInfoPanel()->EdtProposer->setText("改过的申请人");
+    DialogScript::clearMessages();
+    EXPECT_FALSE(form->SaveData());
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messageTexts().first().startsWith(QStringLiteral("保存勘查投入失败！")));
+    QStringList after;
+    for (const char* table : { "mine_prospect_base_apply", "Mine_prospect_proposer_apply",
+             "mine_prospect_survey_fare_app", "MINE_PROSPECT_COORD_APPLY80" })
+        after << QString::number(m_db->count(table));
+    after << m_db->scalar("select projet_name || Proposer from mine_prospect_base_apply b join "
+                          "Mine_prospect_proposer_apply p on p.Apply_ID=b.APPLY_ID where b.APPLY_ID=42")
+                 .toString();
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(m_host.captions.at(1), QStringLiteral("贵州省某某金矿普查"));
+}
+
+TEST_F(LicenceFormTest, ComboTextsAndEmptyDates)
+{
+    auto form = newForm();
+    fill(*form);
+    ASSERT_TRUE(form->SaveData());
+    LicenceBaseInfoPanel* p = form->baseInfoPanel();
+    p->CbBSurvey_phase->setEditText("不在列表里");
+    p->DtpWrite_Table_Date->clear();
+    ASSERT_TRUE(form->SaveData()) << DialogScript::messageTexts().join('|').toStdString();
+    EXPECT_EQ(
+        m_db->scalar("select survey_phase from mine_prospect_base_apply where APPLY_ID=42").toString(), "2");
+    EXPECT_TRUE(
+        m_db->scalar("select write_table_date from mine_prospect_base_apply where APPLY_ID=42").isNull());
+
+    // "事业" units leave the economy type empty.
+    selectByText(p->CbBIN_ORGKIND, "事业");
+    EXPECT_FALSE(form->SaveData());
+    EXPECT_EQ(DialogScript::messageTexts().last(), QStringLiteral("单位性质为事业时，经济类型必须为空\r\n"));
+    p->CbBEconomy_Tpye->setCurrentIndex(-1);
+    p->CbBEconomy_Tpye->setEditText(QString());
+    EXPECT_TRUE(form->SaveData()) << DialogScript::messageTexts().join('|').toStdString();
+}
+
+TEST_F(LicenceFormTest, SurveyInvestmentRows)
+{
+    auto form = newForm();
+    LicenceBaseInfoPanel* p = form->baseInfoPanel();
+    QAbstractItemModelTester tester(p->fareModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    form->sbtn_DeleteClick();
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_EQ(DialogScript::messages().first().title, QStringLiteral("警告"));
+    EXPECT_EQ(DialogScript::messages().first().text, QStringLiteral("必须保留一个年度的勘查费用！"));
+    EXPECT_EQ(
+        m_db->scalar("select count(*) from mine_prospect_survey_fare_app where APPLY_ID=42").toInt(), 1);
+
+    form->sbtn_AddClick();
+    EXPECT_EQ(p->fareModel()->rowCount(), 2);
+    EXPECT_EQ(form->SurveyFareId(), 7);
+    EXPECT_EQ(m_db->scalar("select APPLY_ID from mine_prospect_survey_fare_app where ID=7").toInt(), 42);
+    // Grid edits go to the row at once, as typed.
+    ASSERT_TRUE(
+        p->fareModel()->setData(p->fareModel()->index(1, SurveyFareModel::ColFare), "0.50", Qt::EditRole));
+    EXPECT_EQ(
+        m_db->scalar("select SURVEY_FARE from mine_prospect_survey_fare_app where ID=7").toString(), "0.50");
+
+    p->DBGrid1->setCurrentIndex(p->fareModel()->index(0, SurveyFareModel::ColYear));
+    form->sbtn_DeleteClick();
+    EXPECT_EQ(p->fareModel()->rowCount(), 1);
+    EXPECT_EQ(p->fareModel()->rows().first().id, 7);
+    EXPECT_EQ(m_db->scalar("select count(*) from mine_prospect_survey_fare_app where ID=6").toInt(), 0);
+}
+
+TEST_F(LicenceFormTest, PickersFillTheirBoxes)
+{
+    auto form = newForm();
+    LicenceBaseInfoPanel* p = form->baseInfoPanel();
+    DialogScript::pushDialog([](QDialog* d) {
+        auto* picker = static_cast<TMine_SelCanton_F*>(d);
+        picker->tree()->setCurrentItem(findItem(picker->tree(), QStringLiteral("南明区")));
+        picker->AcceptSelection();
+        return d->result();
+    });
+    p->sbtn_SelCanton->click();
+    EXPECT_EQ(p->EdtCanton->text(), QStringLiteral("南明区"));
+    EXPECT_EQ(LicenceBaseInfoPanel::pickedCode(p->EdtCanton), "520102");
+
+    DialogScript::pushDialog([](QDialog* d) {
+        auto* picker = static_cast<TMine_SelCanton_F*>(d);
+        picker->tree()->setCurrentItem(findItem(picker->tree(), QStringLiteral("南明区")));
+        picker->AcceptSelection();
+        return d->result();
+    });
+    p->sbtn_SelCanton1->click();
+    EXPECT_EQ(p->EdtGeography_location->text(), QStringLiteral("南明区"));
+
+    DialogScript::pushDialog([](QDialog* d) {
+        auto* picker = static_cast<TMine_SelMineKind_F*>(d);
+        picker->tree()->setCurrentItem(findItem(picker->tree(), QStringLiteral("煤")));
+        picker->AcceptSelection();
+        return d->result();
+    });
+    p->sbtnSelMineKind->click();
+    EXPECT_EQ(p->EdSurvey_mine_kind->text(), QStringLiteral("煤"));
+    EXPECT_EQ(LicenceBaseInfoPanel::pickedCode(p->EdSurvey_mine_kind), "0101");
+
+    DialogScript::pushDialog([](QDialog* d) {
+        auto* picker = static_cast<TMine_SelSurveyUnit_F*>(d);
+        picker->grid()->setCurrentCell(0, 0);
+        picker->AcceptSelection();
+        return d->result();
+    });
+    p->sbtn_SelUnit->click();
+    EXPECT_FALSE(p->EdtSurvey_Units->text().isEmpty());
+    EXPECT_TRUE(p->EdtCertificate_No->text().startsWith("DEMO52"));
+
+    // Cancelling a picker leaves the box as it was.
+    DialogScript::pushDialog([](QDialog* d) {
+        d->reject();
+        return d->result();
+    });
+    p->sbtn_SelCanton->click();
+    EXPECT_EQ(p->EdtCanton->text(), QStringLiteral("南明区"));
+    EXPECT_TRUE(form->isModified());
+}
+
+TEST_F(LicenceFormTest, KeyFiltersAndDateEditor)
+{
+    auto form = newForm();
+    LicenceBaseInfoPanel* p = form->baseInfoPanel();
+    const auto type = [](QWidget* w, const QString& text) {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &press);
+        }
+    };
+    type(p->EdtTelephone, "(0851)-12a3.4");
+    EXPECT_EQ(p->EdtTelephone->text(), "(0851)-123.4");
+    type(p->EdtPostalcode, "55-00x01");
+    EXPECT_EQ(p->EdtPostalcode->text(), "550001");
+    type(p->EdtNational_invest, "1,2.5元");
+    EXPECT_EQ(p->EdtNational_invest->text(), "12.5");
+    type(p->EdtProposer, "A-(1)");
+    EXPECT_EQ(p->EdtProposer->text(), "A-(1)");
+    // Pasting is not filtered.
+    p->EdtPostalcode->clear();
+    p->EdtPostalcode->insert("5a");
+    EXPECT_EQ(p->EdtPostalcode->text(), "5a");
+
+    DateEditBox* date = p->DtpWrite_Table_Date;
+    EXPECT_TRUE(date->isEmpty());
+    date->setDateText("2024/3/5");
+    EXPECT_EQ(date->dateText(), "2024-03-05");
+    date->lineEdit()->setText("2024-13-40");
+    emit date->lineEdit()->editingFinished();
+    EXPECT_EQ(date->dateText(), "2024-03-05");
+    date->lineEdit()->clear();
+    emit date->lineEdit()->editingFinished();
+    EXPECT_TRUE(date->isEmpty());
+}
+
+TEST_F(LicenceFormTest, ViewOnlyDisablesTheEditingButtons)
+{
+    run().gViewOnly = true;
+    auto form = newForm();
+    for (const char* name :
+        { "sbtn_Add", "sbtn_Delete", "SbtnAddCoord", "SbtnDeleteCoord", "btnInport", "btnExport" })
+        EXPECT_FALSE(form->findChild<QWidget*>(QLatin1String(name))->isEnabled()) << name;
+    for (const char* name : { "RBtn80Coord", "RBtn54Coord", "btnPreview" })
+        EXPECT_TRUE(form->findChild<QWidget*>(QLatin1String(name))->isEnabled()) << name;
+    form->sbtn_AddClick();
+    EXPECT_EQ(form->baseInfoPanel()->fareModel()->rowCount(), 1);
+}
+
+TEST_F(LicenceFormTest, LooksLikeAForm)
+{
+    // Not an assertion on pixels: the pictures are for people checking the layout.
+    auto form = newForm();
+    fill(*form);
+    form->resize(1100, 640);
+    form->show();
+    QApplication::processEvents();
+    const QString dir = qEnvironmentVariable("KQ_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        form->grab().save(dir + "/licence_page1.png");
+        form->pages()->setCurrentIndex(1);
+        QApplication::processEvents();
+        form->grab().save(dir + "/licence_page2.png");
+    }
+    EXPECT_GT(form->baseInfoPanel()->sizeHint().height(), 400);
+}
