@@ -106,6 +106,8 @@ void DateEditBox::showCalendar()
     auto* calendar = new QCalendarWidget(popup);
     calendar->setObjectName(QStringLiteral("calendar"));
     calendar->setGridVisible(true);
+    calendar->setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setSelectedDate(date().isValid() ? date() : QDate::currentDate());
     auto* buttons = new QHBoxLayout;
     auto* today = new QPushButton(QStringLiteral("今天"), popup);
