@@ -1,5 +1,4 @@
 #include "cli/Cli.h"
-
 #include "core/data/Database.h"
 
 namespace kq::cli {
@@ -19,7 +18,8 @@ int runInit(const QStringList& arguments, Context& ctx)
         return ExitUsage;
     }
     QString error;
-    if (!createDatabaseFile(ctx.dbPath, empty ? DatabaseContent::Template : DatabaseContent::Working, &error)) {
+    if (!createDatabaseFile(
+            ctx.dbPath, empty ? DatabaseContent::Template : DatabaseContent::Working, &error)) {
         ctx.err << error << '\n';
         return ExitIo;
     }
@@ -27,11 +27,10 @@ int runInit(const QStringList& arguments, Context& ctx)
     return ExitOk;
 }
 
-const bool registered = registerCommand(
-    {QStringLiteral("init"),
-     QStringLiteral("init [--empty]           在 --db 指定的位置新建数据库（全部数据表和代码表）；\n"
-                    "                         --empty 只建表不填数据（报盘模板）。已有文件不会被覆盖。"),
-     false, runInit});
+const bool registered = registerCommand({ QStringLiteral("init"),
+    QStringLiteral("init [--empty]           在 --db 指定的位置新建数据库（全部数据表和代码表）；\n"
+                   "                         --empty 只建表不填数据（报盘模板）。已有文件不会被覆盖。"),
+    false, runInit });
 
 } // namespace
 

@@ -65,8 +65,10 @@ void insertRow(const TempDatabase& db, const char* table, const QHash<QString, Q
         const auto it = fixed.constFind(name.toLower());
         if (it != fixed.constEnd())
             values << it.value();
-        else if (QLatin1String(c.type) == QLatin1String("BLOB"))
-            values << sampleBytes(3000 + ++counter, quint32(counter));
+        else if (QLatin1String(c.type) == QLatin1String("BLOB")) {
+            ++counter;
+            values << sampleBytes(3000 + counter, quint32(counter));
+        }
         else if (QLatin1String(c.type).startsWith(QLatin1String("INT")))
             values << ++counter;
         else

@@ -33,11 +33,18 @@ QList<int> numbers(const QList<CoordRow>& rows)
 
 } // namespace
 
+static CoordRow pointWithId(int id)
+{
+    CoordRow row;
+    row.id = id;
+    return row;
+}
+
 TEST(CoordRingTest, InsertAfterMovesTheRestOfTheRingUp)
 {
     QList<CoordRow> rows = fixtureRing();
     QList<int> renumbered;
-    const int at = insertPointAfter(rows, 2, CoordRow { 99 }, &renumbered); // after point 3 of ring 1
+    const int at = insertPointAfter(rows, 2, pointWithId(99), &renumbered); // after point 3 of ring 1
     EXPECT_EQ(at, 3);
     EXPECT_EQ(rows.at(at).id, 99);
     EXPECT_EQ(numbers(rows), (QList<int> { 111, 112, 113, 114, 115, 116, 121, 122, 123, 211, 212, 213 }));
@@ -49,11 +56,11 @@ TEST(CoordRingTest, InsertAfterMovesTheRestOfTheRingUp)
 TEST(CoordRingTest, InsertAtTheEndOfARingAndIntoAnEmptySet)
 {
     QList<CoordRow> rows = fixtureRing();
-    insertPointAfter(rows, 7, CoordRow { 99 }); // last point of ring 2
+    insertPointAfter(rows, 7, pointWithId(99)); // last point of ring 2
     EXPECT_EQ(numbers(rows), (QList<int> { 111, 112, 113, 114, 115, 121, 122, 123, 124, 211, 212, 213 }));
 
     QList<CoordRow> empty;
-    EXPECT_EQ(insertPointAfter(empty, 5, CoordRow { 1 }), 0);
+    EXPECT_EQ(insertPointAfter(empty, 5, pointWithId(1)), 0);
     EXPECT_EQ(numbers(empty), QList<int> { 111 });
 }
 

@@ -106,7 +106,7 @@ TEST_F(ExchangeWindowTest, IncompleteProjectShowsItsFaultsInOneBox)
     ui::DialogScript::pushFile(m_out.path());
     child<QToolButton>(w, "bbtnSelectMDB")->click();
     child<QToolButton>(w, "SpeedbtnExport")->click();
-    EXPECT_EQ(ui::DialogScript::messageTexts(), QStringList { "电话不能为空\n联系人不能为空" });
+    EXPECT_EQ(ui::DialogScript::messageTexts(), QStringList { "电话不能为空\r\n联系人不能为空\r\n" });
     EXPECT_TRUE(QDir(m_out.path()).isEmpty());
 }
 

@@ -120,7 +120,8 @@ bool TMine_InOut_F::CheckBeforeExport()
     }
     if (faults.isEmpty())
         return true;
-    ui::info(this, faults.join(QLatin1Char('\n')));
+    // Each fault line ends with CR LF, as in every fault list the program shows.
+    ui::info(this, faults.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     return false;
 }
 
