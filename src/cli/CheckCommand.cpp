@@ -1,39 +1,9 @@
 #include "cli/Cli.h"
-#include "core/data/DataHelpers.h"
-#include "core/exchange/CompletenessCheck.h"
+#include "cli/ProjectCommandSupport.h"
 
 namespace kq::cli {
 
 namespace {
-
-// Shared with the export command, which runs the same check first.
-int projectBusiness(const QString& command, const QString& mineId, Context& ctx, QString* busiNo)
-{
-    bool found = false;
-    QString error;
-    if (!ReadProjectBusiness(mineId, busiNo, &found, mainDb(), &error)) {
-        ctx.err << error << '\n';
-        return ExitIo;
-    }
-    if (!found) {
-        ctx.err << command << ": 项目不存在: " << mineId << '\n';
-        return ExitRefused;
-    }
-    return ExitOk;
-}
-
-int runProjectCheck(const QString& mineId, const QString& busiNo, Context& ctx)
-{
-    QStringList faults;
-    QString error;
-    if (!CheckBeforeExport(mineId, busiNo, &faults, mainDb(), &error)) {
-        ctx.err << "数据库访问失败！ " << error << '\n';
-        return ExitIo;
-    }
-    for (const QString& line : faults)
-        ctx.out << line << '\n';
-    return faults.isEmpty() ? ExitOk : ExitRefused;
-}
 
 int runCheck(const QStringList& arguments, Context& ctx)
 {

@@ -1,4 +1,5 @@
 #include "cli/Cli.h"
+#include "cli/ProjectCommandSupport.h"
 #include "core/data/RunState.h"
 #include "core/exchange/CompletenessCheck.h"
 #include "core/exchange/PackageExport.h"
@@ -9,35 +10,6 @@
 namespace kq::cli {
 
 namespace {
-
-// The same project look-up and check as the check command.
-int projectBusiness(const QString& command, const QString& mineId, Context& ctx, QString* busiNo)
-{
-    bool found = false;
-    QString error;
-    if (!ReadProjectBusiness(mineId, busiNo, &found, mainDb(), &error)) {
-        ctx.err << error << '\n';
-        return ExitIo;
-    }
-    if (!found) {
-        ctx.err << command << ": 项目不存在: " << mineId << '\n';
-        return ExitRefused;
-    }
-    return ExitOk;
-}
-
-int runProjectCheck(const QString& mineId, const QString& busiNo, Context& ctx)
-{
-    QStringList faults;
-    QString error;
-    if (!CheckBeforeExport(mineId, busiNo, &faults, mainDb(), &error)) {
-        ctx.err << "数据库访问失败！ " << error << '\n';
-        return ExitIo;
-    }
-    for (const QString& line : faults)
-        ctx.out << line << '\n';
-    return faults.isEmpty() ? ExitOk : ExitRefused;
-}
 
 int runExport(const QStringList& arguments, Context& ctx)
 {

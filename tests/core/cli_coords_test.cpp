@@ -10,23 +10,6 @@ using namespace kq::test;
 
 namespace {
 
-struct CliResult
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliResult runCli(const QStringList& args)
-{
-    ensureApp();
-    QProcess p;
-    p.start(QStringLiteral(KQ_CLI_PATH), args);
-    p.waitForFinished(60000);
-    return { p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-        QString::fromUtf8(p.readAllStandardError()) };
-}
-
 QString sheet(const char* name)
 {
     return fixturePath(QStringLiteral("sheets/") + QLatin1String(name));

@@ -13,23 +13,6 @@ using namespace kq::test;
 
 namespace {
 
-struct CliResult
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliResult runCli(const QStringList& args)
-{
-    ensureApp();
-    QProcess p;
-    p.start(QStringLiteral(KQ_CLI_PATH), args);
-    p.waitForFinished(120000);
-    return { p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-        QString::fromUtf8(p.readAllStandardError()) };
-}
-
 // A working database made by the program, with a complete licence project 1 and an
 // incomplete transfer project 2 whose caption carries its prefix.
 class CliExchangeTest : public ::testing::Test

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -83,6 +84,16 @@ void DatabaseTest::TearDown()
 {
     m_db.reset();
     run().reset();
+}
+
+CliResult runCli(const QStringList& args)
+{
+    ensureApp();
+    QProcess p;
+    p.start(QStringLiteral(KQ_CLI_PATH), args);
+    if (!p.waitForFinished(120000))
+        ADD_FAILURE() << "kqclient-cli did not finish: " << args.join(' ').toStdString();
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
 QString fixturePath(const QString& name)

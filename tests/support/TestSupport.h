@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantList>
 #include <gtest/gtest.h>
@@ -46,6 +47,15 @@ protected:
 };
 
 QString fixturePath(const QString& name);
+
+// Runs the command-line tool with `args` and collects its exit code and output.
+struct CliResult
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+CliResult runCli(const QStringList& args);
 
 // Writes a text file (UTF-8), creating folders.
 void writeFile(const QString& path, const QByteArray& content);
