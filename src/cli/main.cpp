@@ -103,6 +103,18 @@ int runCli(const QStringList& arguments)
         return ExitUsage;
     }
 
+    // "--db PATH" may also follow the command ("init --db PATH"); given twice it is ambiguous.
+    const OptionResult dbAfter = takeOption(args, QStringLiteral("--db"));
+    if (dbAfter.present) {
+        if (!dbAfter.ok || dbGiven) {
+            err << (dbGiven ? "--db 只能给一次\n" : "未知或不完整的选项: --db\n");
+            printUsage(err);
+            return ExitUsage;
+        }
+        dbPath = dbAfter.value;
+        dbGiven = true;
+    }
+
     if (!dbGiven) {
         QString error;
         dbPath = resolveDatabasePath(programDir(), &error);

@@ -45,6 +45,16 @@ TEST(CliInitTest, CreatesAWorkingDatabaseAndNeverOverwrites)
     EXPECT_EQ(readFile(path), before);
 }
 
+TEST(CliInitTest, DatabaseOptionMayFollowTheCommand)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("after.mdb");
+    const CliResult made = runCli({"init", "--db", path});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(made.out.trimmed(), path);
+}
+
 TEST(CliInitTest, UsageErrorsExitWithTwo)
 {
     QTemporaryDir dir;
@@ -54,6 +64,8 @@ TEST(CliInitTest, UsageErrorsExitWithTwo)
         {"--db"},                                  // option without value
         {"--db", dir.filePath("y.mdb"), "nosuch"}, // unknown command
         {"--db", dir.filePath("y.mdb"), "init", "extra"},
+        {"init", "--db"},                                                     // option without value
+        {"--db", dir.filePath("y.mdb"), "init", "--db", dir.filePath("z.mdb")}, // given twice
         {"--bogus"},
     };
     for (const QStringList& args : cases) {
