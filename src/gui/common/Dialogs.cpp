@@ -12,7 +12,7 @@ struct ScriptState
 {
     bool enabled = false;
     QQueue<QMessageBox::StandardButton> answers;
-    QQueue<QString> files;
+    QQueue<QStringList> files; // one entry per file dialog; empty = cancel
     QQueue<std::function<int(QDialog*)>> dialogs;
     QList<ShownMessage> shown;
 };
@@ -40,10 +40,15 @@ QMessageBox::Icon toIcon(Icon icon)
     return QMessageBox::NoIcon;
 }
 
-QString scriptedFile()
+QStringList scriptedFiles()
 {
     ScriptState& s = script();
-    return s.files.isEmpty() ? QString() : s.files.dequeue();
+    return s.files.isEmpty() ? QStringList() : s.files.dequeue();
+}
+
+QString scriptedFile()
+{
+    return scriptedFiles().value(0);
 }
 
 } // namespace
@@ -87,6 +92,13 @@ QString openFileName(QWidget* parent, const QString& caption, const QString& fil
     if (script().enabled)
         return scriptedFile();
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QStringList openFileNames(QWidget* parent, const QString& caption, const QString& filter, const QString& dir)
+{
+    if (script().enabled)
+        return scriptedFiles();
+    return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
 }
 
 QString saveFileName(QWidget* parent, const QString& caption, const QString& filter, const QString& dir)
@@ -150,7 +162,12 @@ void DialogScript::pushAnswer(QMessageBox::StandardButton answer)
 
 void DialogScript::pushFile(const QString& path)
 {
-    script().files.enqueue(path);
+    script().files.enqueue(path.isEmpty() ? QStringList() : QStringList{path});
+}
+
+void DialogScript::pushFiles(const QStringList& paths)
+{
+    script().files.enqueue(paths);
 }
 
 void DialogScript::pushDialog(std::function<int(QDialog*)> handler)

@@ -27,6 +27,9 @@ void warn(QWidget* parent, const QString& text, const QString& title = QStringLi
 bool confirm(QWidget* parent, const QString& text, const QString& title, Icon icon = Icon::Warning);
 
 QString openFileName(QWidget* parent, const QString& caption, const QString& filter, const QString& dir = {});
+// Open-file dialog with multiple selection: the chosen files in the dialog's order, empty on cancel.
+QStringList openFileNames(QWidget* parent, const QString& caption, const QString& filter,
+                          const QString& dir = {});
 QString saveFileName(QWidget* parent, const QString& caption, const QString& filter, const QString& dir = {});
 QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir = {});
 
@@ -53,6 +56,7 @@ public:
 
     static void pushAnswer(QMessageBox::StandardButton answer); // for the next message()
     static void pushFile(const QString& path);                   // for the next file dialog ("" = cancel)
+    static void pushFiles(const QStringList& paths);             // for the next file dialog (empty = cancel)
     static void pushDialog(std::function<int(QDialog*)> handler); // for the next execDialog()
 
     static QList<ShownMessage> messages();

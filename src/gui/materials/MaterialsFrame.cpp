@@ -1,22 +1,14 @@
 #include "gui/materials/MaterialsFrame.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-#include <QWidget>
+#include "gui/materials/TMine_MiningPic_F.h"
 
 namespace kq {
 
 QWidget* createMaterialsFrame(const QString& mineId, QWidget* parent)
 {
-    // The materials function is not part of this build yet: say so instead of showing an
-    // empty frame. It holds no input and never asks to save.
-    auto* frame = new QWidget(parent);
-    frame->setObjectName(QStringLiteral("MaterialsUnavailable"));
-    frame->setProperty("mineId", mineId);
-    auto* layout = new QVBoxLayout(frame);
-    auto* label = new QLabel(QStringLiteral("扫描材料功能暂未提供。"), frame);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
+    // All changes of the frame are written at once: it never asks to be saved.
+    auto* frame = new TMine_MiningPic_F(parent);
+    frame->LoadMaterials(mineId);
     return frame;
 }
 

@@ -1,0 +1,208 @@
+#include "gui/materials/ImageViewer.h"
+
+#include "gui/materials/ImageCanvas.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kq {
+
+namespace {
+
+QToolButton* barButton(QWidget* parent, const char* name, const QString& text, const QString& hint)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+} // namespace
+
+ImageViewer::ImageViewer(QWidget* parent)
+    : QWidget(parent)
+{
+    setToolTip(QStringLiteral("图片显示区域"));
+    setFocusPolicy(Qt::StrongFocus);
+
+    m_canvas = new ImageCanvas;
+    m_canvas->setObjectName(QStringLiteral("ImageCanvas"));
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("ImageScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setAlignment(Qt::AlignCenter);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_scroll->setWidget(m_canvas);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+
+    m_bar = new QWidget(this);
+    m_bar->setObjectName(QStringLiteral("ImageBar"));
+    m_bar->setAutoFillBackground(true);
+    m_prev = barButton(m_bar, "btnPrevImagePage", QStringLiteral("上一页"), QStringLiteral("上一页（PgUp）"));
+    m_next = barButton(m_bar, "btnNextImagePage", QStringLiteral("下一页"), QStringLiteral("下一页（PgDn）"));
+    m_pageLabel = new QLabel(m_bar);
+    m_pageLabel->setObjectName(QStringLiteral("lblImagePage"));
+    m_pageLabel->setMinimumWidth(80);
+    m_pageLabel->setAlignment(Qt::AlignCenter);
+    m_sizeLabel = new QLabel(m_bar);
+    m_sizeLabel->setObjectName(QStringLiteral("lblImageSize"));
+    m_sizeLabel->setStyleSheet(QStringLiteral("color: #606060;"));
+    m_fitButton = barButton(m_bar, "btnFitImage", QStringLiteral("适应窗口"),
+        QStringLiteral("按窗口大小显示整页；取消则按原始大小显示"));
+    m_fitButton->setCheckable(true);
+    m_fitButton->setChecked(true);
+
+    auto* bar = new QHBoxLayout(m_bar);
+    bar->setContentsMargins(6, 2, 6, 2);
+    bar->setSpacing(4);
+    bar->addWidget(m_prev);
+    bar->addWidget(m_pageLabel);
+    bar->addWidget(m_next);
+    bar->addSpacing(12);
+    bar->addWidget(m_sizeLabel);
+    bar->addStretch();
+    bar->addWidget(m_fitButton);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(m_scroll, 1);
+    outer->addWidget(m_bar);
+
+    connect(m_prev, &QToolButton::clicked, this, [this] { previousPage(); });
+    connect(m_next, &QToolButton::clicked, this, [this] { nextPage(); });
+    connect(m_fitButton, &QToolButton::toggled, this, &ImageViewer::setFitToWindow);
+
+    layoutCanvas();
+    updateBar();
+}
+
+ImageViewer::~ImageViewer() = default;
+
+bool ImageViewer::loadFile(const QString& path, QString* error)
+{
+    clearImage();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    const QByteArray data = f.readAll();
+    f.close();
+    return loadData(data, error);
+}
+
+bool ImageViewer::loadData(const QByteArray& data, QString* error)
+{
+    clearImage();
+    m_data = data;
+    QBuffer buffer(&m_data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (!reader.canRead()) {
+        if (error)
+            *error = reader.errorString();
+        m_data.clear();
+        return false;
+    }
+    // Readers that cannot count their images report 0: one page.
+    m_pageCount = qMax(1, reader.imageCount());
+    if (!showPage(0)) {
+        if (error)
+            *error = QStringLiteral("不能读取图片");
+        clearImage();
+        return false;
+    }
+    return true;
+}
+
+void ImageViewer::clearImage()
+{
+    m_data.clear();
+    m_image = QImage();
+    m_pageCount = 0;
+    m_page = -1;
+    m_canvas->setImage(nullptr);
+    layoutCanvas();
+    updateBar();
+}
+
+bool ImageViewer::showPage(int index)
+{
+    if (m_data.isEmpty() || index < 0 || index >= m_pageCount)
+        return false;
+    QBuffer buffer(&m_data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (index > 0 && !reader.jumpToImage(index))
+        return false;
+    QImage image = reader.read();
+    if (image.isNull())
+        return false;
+    m_image = std::move(image);
+    m_page = index;
+    m_canvas->setImage(&m_image);
+    layoutCanvas();
+    updateBar();
+    Q_EMIT pageChanged(m_page, m_pageCount);
+    return true;
+}
+
+void ImageViewer::setFitToWindow(bool fit)
+{
+    if (m_fit == fit)
+        return;
+    m_fit = fit;
+    if (m_fitButton->isChecked() != fit)
+        m_fitButton->setChecked(fit);
+    layoutCanvas();
+}
+
+void ImageViewer::layoutCanvas()
+{
+    // Fitting follows the scroll area's size; the own size scrolls.
+    m_canvas->setFit(m_fit);
+    m_scroll->setWidgetResizable(m_fit || m_image.isNull());
+    if (!m_fit && !m_image.isNull())
+        m_canvas->resize(m_canvas->sizeHint());
+}
+
+void ImageViewer::updateBar()
+{
+    const bool shown = isImageDisplayed();
+    m_prev->setEnabled(shown && m_page > 0);
+    m_next->setEnabled(shown && m_page + 1 < m_pageCount);
+    m_prev->setVisible(m_pageCount > 1);
+    m_next->setVisible(m_pageCount > 1);
+    m_pageLabel->setText(shown ? QStringLiteral("第 %1/%2 页").arg(m_page + 1).arg(m_pageCount) : QString());
+    m_sizeLabel->setText(
+        shown ? QStringLiteral("%1 × %2").arg(m_image.width()).arg(m_image.height()) : QString());
+    m_fitButton->setEnabled(shown);
+}
+
+void ImageViewer::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_PageDown:
+        nextPage();
+        return;
+    case Qt::Key_PageUp:
+        previousPage();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+} // namespace kq
