@@ -1,0 +1,110 @@
+#include "core/geometry/PlotGeometry.h"
+
+#include <QMap>
+#include <cmath>
+
+namespace kq {
+
+namespace {
+
+// Nearest whole number, halves to even.
+double roundHalfEven(double v)
+{
+    const double r = std::round(v);
+    if (std::fabs(v - std::trunc(v)) == 0.5)
+        return 2.0 * std::round(v / 2.0);
+    return r;
+}
+
+} // namespace
+
+double PackedToDegrees(double packed)
+{
+    if (!std::isfinite(packed))
+        return packed;
+    const double d = std::trunc(packed);
+    const double f = (packed - d) * 100.0;
+    const double nearest = roundHalfEven(f);
+    // Binary floating point stores 106.31 as 106.30999…; such a value is the whole minute. Only
+    // values within a hundredth of a minute of a whole minute are rounded, in either direction;
+    // any other fraction is seconds and the minutes are truncated.
+    const double m = std::fabs(f - nearest) < 0.01 ? nearest : std::trunc(f);
+    const double s = roundHalfEven((f - m) * 100.0);
+    return d + m / 60.0 + s / 3600.0;
+}
+
+bool packedTextToDegrees(const QString& text, double limit, double* degrees)
+{
+    bool ok = false;
+    const double packed = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(packed))
+        return false;
+    const double value = PackedToDegrees(packed);
+    if (!std::isfinite(value) || std::fabs(value) > limit)
+        return false;
+    *degrees = value;
+    return true;
+}
+
+PlotSet buildPlotSet(const QList<CoordRow>& rows)
+{
+    PlotSet set;
+    set.rowCount = rows.size();
+
+    // Plot number → ring number → the ring; the maps keep plots and rings in number order even
+    // if the rows come in another order. Corner numbers count the ring's rows as they come.
+    QMap<int, QMap<int, PlotRing>> grouped;
+    QMap<QPair<int, int>, int> rowsSeen;
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    bool any = false;
+    for (const CoordRow& row : rows) {
+        const int number = ++rowsSeen[qMakePair(row.plotId, row.circleId)];
+        PlotRing& ring = grouped[row.plotId][row.circleId];
+        ring.circleId = row.circleId;
+        PlotVertex v;
+        v.number = number;
+        if (!packedTextToDegrees(row.x, 180.0, &v.x) || !packedTextToDegrees(row.y, 90.0, &v.y)) {
+            ++set.skippedCount;
+            continue;
+        }
+        ring.vertices.append(v);
+        if (!any) {
+            minX = maxX = v.x;
+            minY = maxY = v.y;
+            any = true;
+        } else {
+            minX = std::min(minX, v.x);
+            maxX = std::max(maxX, v.x);
+            minY = std::min(minY, v.y);
+            maxY = std::max(maxY, v.y);
+        }
+    }
+    for (auto p = grouped.cbegin(); p != grouped.cend(); ++p) {
+        Plot plot;
+        plot.plotId = p.key();
+        for (const PlotRing& ring : p.value())
+            plot.rings.append(ring);
+        set.plots.append(plot);
+    }
+    if (any)
+        set.bounds = QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
+    return set;
+}
+
+QString degreesText(double degrees)
+{
+    if (!std::isfinite(degrees))
+        return QString();
+    const bool negative = degrees < 0;
+    const long long totalSeconds = std::llround(std::fabs(degrees) * 3600.0);
+    const long long d = totalSeconds / 3600;
+    const int m = int(totalSeconds / 60 % 60);
+    const int s = int(totalSeconds % 60);
+    return QStringLiteral("%1%2°%3′%4″")
+        .arg(negative && totalSeconds > 0 ? QStringLiteral("-") : QString())
+        .arg(d)
+        .arg(m, 2, 10, QLatin1Char('0'))
+        .arg(s, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace kq
