@@ -411,6 +411,13 @@ TEST_F(MaterialsFrameTest, OtherPagesAreWrittenToTheTemporaryFolderAndOpened)
     EXPECT_EQ(m_opened.last(), m_temp + QStringLiteral("p.jpg"));
     EXPECT_FALSE(f->ImgEdit1->isImageDisplayed());
     EXPECT_TRUE(DialogScript::messages().isEmpty());
+
+    // Without a program for the type the user is told instead of nothing happening.
+    setDocumentOpener([](const QString&) { return false; });
+    f->btnView->click();
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messages().first().text.startsWith(
+        QStringLiteral("不能打开文件：") + QDir::toNativeSeparators(m_temp + QStringLiteral("p.jpg"))));
 }
 
 TEST_F(MaterialsFrameTest, PageNamesFromTheDatabaseNeverLeaveTheTemporaryFolder)

@@ -52,6 +52,9 @@ QVariant MaterialListModel::data(const QModelIndex& index, int role) const
 
 QVariant MaterialListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    // Name captions start at the left like the names below them; the others are centred.
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
+        return int(section == ColName ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {

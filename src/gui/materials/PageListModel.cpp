@@ -61,6 +61,9 @@ QVariant PageListModel::data(const QModelIndex& index, int role) const
 
 QVariant PageListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    // Name captions start at the left like the names below them; the others are centred.
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole)
+        return int(section == ColTitle ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {

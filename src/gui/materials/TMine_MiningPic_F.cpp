@@ -135,7 +135,7 @@ TMine_MiningPic_F::TMine_MiningPic_F(QWidget* parent)
     DBGridEh1->setColumnWidth(MaterialListModel::ColNo, 34);
     DBGridEh1->setColumnWidth(MaterialListModel::ColName, 400);
     auto* box1 = new QVBoxLayout(GroupBox1);
-    box1->setContentsMargins(4, 4, 4, 4);
+    box1->setContentsMargins(3, 4, 3, 4);
     box1->addWidget(DBGridEh1);
     DBNavigator1 = new GridNavigator(DBGridEh1, right);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
@@ -151,7 +151,7 @@ TMine_MiningPic_F::TMine_MiningPic_F(QWidget* parent)
     btnDown = button(GroupBox2, "btnDown", QStringLiteral("下移"));
     btnDelete = button(GroupBox2, "btnDelete", QStringLiteral("删除"));
     for (QPushButton* b : { btnUp, btnDown, btnDelete })
-        b->setFixedWidth(48);
+        b->setFixedWidth(42);
     auto* pageButtons = new QVBoxLayout;
     pageButtons->setSpacing(6);
     pageButtons->addWidget(btnUp);
@@ -160,8 +160,8 @@ TMine_MiningPic_F::TMine_MiningPic_F(QWidget* parent)
     pageButtons->addWidget(btnDelete);
     pageButtons->addStretch();
     auto* box2 = new QHBoxLayout(GroupBox2);
-    box2->setContentsMargins(4, 4, 4, 4);
-    box2->setSpacing(4);
+    box2->setContentsMargins(3, 4, 3, 4);
+    box2->setSpacing(3);
     box2->addWidget(DBGridEh2, 1);
     box2->addLayout(pageButtons);
     DBNavigator2 = new GridNavigator(DBGridEh2, right);
@@ -180,7 +180,7 @@ TMine_MiningPic_F::TMine_MiningPic_F(QWidget* parent)
     importRow->addWidget(btnView);
 
     auto* panel = new QVBoxLayout(right);
-    panel->setContentsMargins(6, 6, 6, 6);
+    panel->setContentsMargins(5, 6, 5, 6);
     panel->setSpacing(4);
     panel->addWidget(GroupBox1, 1);
     panel->addWidget(DBNavigator1);
@@ -388,7 +388,8 @@ void TMine_MiningPic_F::OpenDocument()
         ui::message(this, QString(), QStringLiteral("该电子文档已打开。"), ui::Icon::Information);
         return;
     }
-    openDocumentFile(target);
+    if (!openDocumentFile(target))
+        cannotOpen(this, QDir::toNativeSeparators(target), QStringLiteral("没有与此类文件关联的程序。"));
 }
 
 void TMine_MiningPic_F::movePage(int delta)
