@@ -204,6 +204,18 @@ TEST_F(LicenceFormTest, NewEntryCreatesItsRowsUnderNewKeys)
     EXPECT_EQ(m_db->count("mine_prospect_base_apply"), 2);
 }
 
+TEST_F(LicenceFormTest, ViewingTheOtherCoordinateSystemIsNotAnEdit)
+{
+    auto form = newForm();
+    ASSERT_FALSE(form->isModified());
+    form->coordPanel()->RBtn54Coord->click();
+    ASSERT_TRUE(form->coordPanel()->RBtn54Coord->isChecked());
+    form->coordPanel()->RBtn80Coord->click();
+    EXPECT_FALSE(form->isModified());
+    form->baseInfoPanel()->EdtProposer->setText("贵州某矿业有限公司");
+    EXPECT_TRUE(form->isModified());
+}
+
 TEST_F(LicenceFormTest, SaveAndReopenShowsTheSameValues)
 {
     auto form = newForm();

@@ -21,6 +21,7 @@ namespace kq {
 namespace {
 
 const char* const ShapeProperty = "kqPageShape";
+const char* const NotInputProperty = "kqNotInput";
 
 // The background of a page: cream fill with a red outline. It stays behind every control a
 // derived form puts on the page and always covers the whole page.
@@ -206,7 +207,7 @@ void TMine_FrameBase_F::trackChanges()
         connect(w, &QComboBox::editTextChanged, this, &TMine_FrameBase_F::markModified, unique);
     }
     for (QAbstractButton* w : findChildren<QAbstractButton*>()) {
-        if (w->isCheckable())
+        if (w->isCheckable() && !w->property(NotInputProperty).toBool())
             connect(w, &QAbstractButton::toggled, this, &TMine_FrameBase_F::markModified, unique);
     }
     for (QDateTimeEdit* w : findChildren<QDateTimeEdit*>())
@@ -223,6 +224,11 @@ void TMine_FrameBase_F::trackChanges()
         connect(m, &QAbstractItemModel::rowsInserted, this, &TMine_FrameBase_F::markModified, unique);
         connect(m, &QAbstractItemModel::rowsRemoved, this, &TMine_FrameBase_F::markModified, unique);
     }
+}
+
+void TMine_FrameBase_F::markNotInput(QWidget* widget)
+{
+    widget->setProperty(NotInputProperty, true);
 }
 
 bool TMine_FrameBase_F::eventFilter(QObject* watched, QEvent* event)

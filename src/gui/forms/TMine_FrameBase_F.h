@@ -49,8 +49,10 @@ public:
 
     // Connects the change signals of every input widget under the frame (edit boxes, memos,
     // combos, check and radio buttons, date editors, spin boxes, and the models of item views)
-    // to setModified(true). Safe to call again after widgets or models were added.
+    // to setModified(true). Safe to call again after widgets or models were added. A widget
+    // marked with markNotInput() (one that only switches what is shown) is left out.
     void trackChanges();
+    static void markNotInput(QWidget* widget);
 
 Q_SIGNALS:
     void modifiedChanged(bool modified);

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QTableView>
 #include <QToolButton>
@@ -47,6 +48,9 @@ TMine_ProspectApply_F::TMine_ProspectApply_F(QWidget* parent)
 
     QWidget* page2 = page(2);
     m_coords = new CoordPanel(page2);
+    // The system buttons choose which stored points are shown; choosing is not an edit.
+    markNotInput(m_coords->RBtn80Coord);
+    markNotInput(m_coords->RBtn54Coord);
     auto* l2 = new QVBoxLayout(page2);
     l2->setContentsMargins(1, 1, 1, 1);
     l2->addWidget(m_coords);
