@@ -3,8 +3,12 @@
 #include "gui/materials/ImageViewer.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -112,4 +116,32 @@ TEST(ImageViewer, KeepsTheImageWhenItsFileChangesAndRefusesNonImages)
     EXPECT_FALSE(viewer.loadFile(tmp.filePath(QStringLiteral("missing.tif")), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(viewer.isImageDisplayed());
+}
+
+TEST(ImageViewer, APageAtItsOwnSizeIsMovedByDragging)
+{
+    ImageViewer viewer;
+    viewer.resize(150, 120);
+    viewer.show();
+    ASSERT_TRUE(viewer.loadFile(fixturePath(QStringLiteral("materials/bilevel.tif"))));
+    viewer.setFitToWindow(false);
+    auto* scroll = viewer.findChild<QScrollArea*>(QStringLiteral("ImageScroll"));
+    auto* canvas = viewer.findChild<ImageCanvas*>(QStringLiteral("ImageCanvas"));
+    ASSERT_TRUE(scroll && canvas);
+    QScrollBar* h = scroll->horizontalScrollBar();
+    ASSERT_GT(h->maximum(), 20);
+    h->setValue(0);
+
+    const auto send = [canvas](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+        const QPointF local = canvas->mapFromGlobal(global);
+        QMouseEvent e(type, local, QPointF(global), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+            buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &e);
+    };
+    send(QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(80, 100), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPoint(80, 100), Qt::NoButton);
+    EXPECT_EQ(h->value(), 20);
+    send(QEvent::MouseMove, QPoint(60, 100), Qt::LeftButton); // released: no move
+    EXPECT_EQ(h->value(), 20);
 }

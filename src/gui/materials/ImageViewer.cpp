@@ -8,7 +8,9 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -78,6 +80,8 @@ ImageViewer::ImageViewer(QWidget* parent)
     outer->setSpacing(0);
     outer->addWidget(m_scroll, 1);
     outer->addWidget(m_bar);
+
+    m_canvas->installEventFilter(this);
 
     connect(m_prev, &QToolButton::clicked, this, [this] { previousPage(); });
     connect(m_next, &QToolButton::clicked, this, [this] { nextPage(); });
@@ -174,8 +178,12 @@ void ImageViewer::layoutCanvas()
     // Fitting follows the scroll area's size; the own size scrolls.
     m_canvas->setFit(m_fit);
     m_scroll->setWidgetResizable(m_fit || m_image.isNull());
-    if (!m_fit && !m_image.isNull())
+    if (!m_fit && !m_image.isNull()) {
         m_canvas->resize(m_canvas->sizeHint());
+        m_canvas->setCursor(Qt::OpenHandCursor);
+    } else {
+        m_canvas->unsetCursor();
+    }
 }
 
 void ImageViewer::updateBar()
@@ -189,6 +197,44 @@ void ImageViewer::updateBar()
     m_sizeLabel->setText(
         shown ? QStringLiteral("%1 × %2").arg(m_image.width()).arg(m_image.height()) : QString());
     m_fitButton->setEnabled(shown);
+}
+
+bool ImageViewer::eventFilter(QObject* watched, QEvent* event)
+{
+    // A page shown at its own size is moved by dragging it.
+    if (watched != m_canvas || m_fit || m_image.isNull())
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() != Qt::LeftButton)
+            break;
+        m_dragging = true;
+        m_dragFrom = e->globalPosition().toPoint();
+        m_canvas->setCursor(Qt::ClosedHandCursor);
+        return true;
+    }
+    case QEvent::MouseMove: {
+        if (!m_dragging)
+            break;
+        auto* e = static_cast<QMouseEvent*>(event);
+        const QPoint now = e->globalPosition().toPoint();
+        const QPoint delta = now - m_dragFrom;
+        m_dragFrom = now;
+        m_scroll->horizontalScrollBar()->setValue(m_scroll->horizontalScrollBar()->value() - delta.x());
+        m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->value() - delta.y());
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (!m_dragging)
+            break;
+        m_dragging = false;
+        m_canvas->setCursor(Qt::OpenHandCursor);
+        return true;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ImageViewer::keyPressEvent(QKeyEvent* event)

@@ -47,6 +47,7 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updateBar();
@@ -66,6 +67,8 @@ private:
     int m_pageCount = 0;
     int m_page = -1;
     bool m_fit = true;
+    QPoint m_dragFrom; // last mouse position while a page at its own size is dragged
+    bool m_dragging = false;
 };
 
 } // namespace kq
