@@ -199,6 +199,9 @@ void paintZoomBox(QPainter& painter, const QRect& box)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
+    QColor fill = plotstyle::ZoomBox;
+    fill.setAlpha(20);
+    painter.fillRect(box, fill);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(plotstyle::ZoomBox, 1, Qt::DotLine));
     painter.drawRect(box);

@@ -29,7 +29,7 @@ constexpr int LabelPointSize = 10;
 // collide.
 void paintPlots(QPainter& painter, const PlotSet& plots, const PlotView& view);
 
-// The dotted green rectangle shown while a zoom box is dragged.
+// The dotted green rectangle, lightly tinted, shown while a zoom box is dragged.
 void paintZoomBox(QPainter& painter, const QRect& box);
 
 } // namespace kq
