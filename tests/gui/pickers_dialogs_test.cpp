@@ -6,6 +6,7 @@
 #include "gui/pickers/TMine_SelSurveyUnit_F.h"
 #include "support/TestSupport.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -120,6 +121,27 @@ TEST_F(PickerDialogsTest, MineralPickerRefusesClassNodes)
     EXPECT_EQ(code, QStringLiteral("0101"));
     EXPECT_EQ(name, QStringLiteral("煤"));
     EXPECT_EQ(size, QStringLiteral("原煤(亿吨)"));
+}
+
+TEST_F(PickerDialogsTest, SurveyUnitColumnsShowWholeNamesAndNumbers)
+{
+    const QString name = QStringLiteral("贵州省地质矿产勘查开发局一〇一地质大队");
+    const QString cert = QStringLiteral("DEMO5200000001WX");
+    m_db->exec(QStringLiteral("delete from mine_survey_qualification"));
+    m_db->exec(QStringLiteral("insert into mine_survey_qualification (certificate_no, survey_units) values "
+                              "('%1', '%2'), ('C2', '乙队')")
+                   .arg(cert, name));
+    TMine_SelSurveyUnit_F picker;
+    ASSERT_TRUE(picker.OpenUnitList());
+    QTableWidget* grid = picker.grid();
+    const QFontMetrics fm(grid->font());
+    EXPECT_GE(grid->columnWidth(0), fm.horizontalAdvance(name));
+    EXPECT_GE(grid->columnWidth(1), fm.horizontalAdvance(cert));
+    // Short texts keep the least widths.
+    EXPECT_GE(grid->columnWidth(2), 160);
+    // Sorted by name: 乙队 first. The whole text is also the cell's tool tip.
+    ASSERT_EQ(grid->item(1, 0)->text(), name);
+    EXPECT_EQ(grid->item(1, 0)->toolTip(), name);
 }
 
 TEST_F(PickerDialogsTest, SurveyUnitPickerSearchesAndAccepts)

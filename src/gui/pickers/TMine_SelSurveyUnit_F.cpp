@@ -13,13 +13,22 @@
 
 namespace kq {
 
+namespace {
+
+// Least widths of the first four columns; a column grows to its longest text (up to a limit)
+// so that units whose names share a long prefix can be told apart.
+constexpr int BaseWidths[] = { 160, 100, 160, 160 };
+constexpr int MaxColumnWidth = 360;
+
+} // namespace
+
 TMine_SelSurveyUnit_F::TMine_SelSurveyUnit_F(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("TMine_SelSurveyUnit_F"));
     setWindowTitle(QStringLiteral("选择勘察单位"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    resize(900, 520);
+    resize(1100, 520);
 
     auto* layout = new QVBoxLayout(this);
     auto* search = new QHBoxLayout;
@@ -58,10 +67,8 @@ TMine_SelSurveyUnit_F::TMine_SelSurveyUnit_F(QWidget* parent)
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->setDefaultSectionSize(22);
-    m_grid->setColumnWidth(0, 160);
-    m_grid->setColumnWidth(1, 100);
-    m_grid->setColumnWidth(2, 160);
-    m_grid->setColumnWidth(3, 160);
+    for (int c = 0; c < 4; ++c)
+        m_grid->setColumnWidth(c, BaseWidths[c]);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_grid, 1);
 
@@ -123,8 +130,15 @@ void TMine_SelSurveyUnit_F::showRows(const QList<SurveyUnitRow>& rows)
         const SurveyUnitRow& r = rows.at(i);
         const QVariant values[]
             = { r.unitName, r.certificateNo, r.address, r.approveOperation, r.legalRepresentative };
-        for (int c = 0; c < 5; ++c)
-            m_grid->setItem(i, c, new QTableWidgetItem(values[c].toString()));
+        for (int c = 0; c < 5; ++c) {
+            auto* item = new QTableWidgetItem(values[c].toString());
+            item->setToolTip(item->text());
+            m_grid->setItem(i, c, item);
+        }
+    }
+    for (int c = 0; c < 4; ++c) {
+        m_grid->resizeColumnToContents(c);
+        m_grid->setColumnWidth(c, qBound(BaseWidths[c], m_grid->columnWidth(c), MaxColumnWidth));
     }
     // The grid's cursor sits on the first row, as a dataset's does after opening.
     if (!rows.isEmpty())
