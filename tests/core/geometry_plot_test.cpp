@@ -290,11 +290,8 @@ TEST(PlotViewTest, ZoomToRectShowsTheWholeBox)
 {
     // Boxes drawn in any direction, wider or taller than the surface.
     const QPointF boxes[][2] = {
-        { { 200, 100 }, { 400, 200 } },
-        { { 400, 200 }, { 200, 100 } },
-        { { 600, 150 }, { 640, 450 } },
-        { { 100, 500 }, { 900, 520 } },
-        { { 700, 400 }, { 712, 406 } }, // a small box: a large factor
+        { { 200, 100 }, { 400, 200 } }, { { 400, 200 }, { 200, 100 } }, { { 600, 150 }, { 640, 450 } },
+        { { 100, 500 }, { 900, 520 } }, { { 700, 400 }, { 712, 406 } }, // a small box: a large factor
     };
     for (const auto& box : boxes) {
         PlotView v = wideView();
