@@ -30,6 +30,7 @@ public:
     static inline bool saveResult = true;
     static inline int saves = 0;
     static inline QStringList loads;
+    static inline QString savedName; // a good save names the selected entry this, when set
 
     explicit TestForm(QWidget* parent)
         : TMine_FrameBase_F(parent)
@@ -47,6 +48,8 @@ public:
     bool SaveData() override
     {
         ++saves;
+        if (saveResult && !savedName.isEmpty() && host())
+            host()->setEntryCaption(host()->selectedEntryIndex(), savedName);
         return saveResult;
     }
     QLineEdit* edit;
@@ -62,6 +65,7 @@ protected:
         TestForm::saveResult = true;
         TestForm::saves = 0;
         TestForm::loads.clear();
+        TestForm::savedName.clear();
         for (const BusinessInfo& b : businesses())
             registerFormClass(b.formClass, [](QWidget* p) -> TMine_FrameBase_F* { return new TestForm(p); });
     }
@@ -339,6 +343,26 @@ TEST_F(ShellMainTest, UnsavedInputPrompt)
     DialogScript::clearMessages();
     m_window->ToolButton2Click();
     EXPECT_TRUE(DialogScript::messageTexts().isEmpty());
+}
+
+TEST_F(ShellMainTest, SavingOnLeaveNamesTheEntryThatWasEdited)
+{
+    project(1, QStringLiteral("甲"), Busi::Licence);
+    application(7, 1, QStringLiteral("旧名"));
+    start(Busi::Licence);
+    ASSERT_NE(form(), nullptr);
+    ASSERT_EQ(list("ListBox2")->count(), 2);
+
+    // Leaving the edited entry for the materials entry and answering Yes: the save renames
+    // the edited entry, not the one just clicked.
+    TestForm::savedName = QStringLiteral("新名");
+    form()->edit->setText(QStringLiteral("typed"));
+    DialogScript::pushAnswer(QMessageBox::Yes);
+    list("ListBox2")->setCurrentRow(1);
+    EXPECT_EQ(TestForm::saves, 1);
+    EXPECT_EQ(list("ListBox2")->item(0)->text(), QStringLiteral("新名"));
+    EXPECT_EQ(list("ListBox2")->item(1)->text(), QStringLiteral("扫描材料"));
+    EXPECT_EQ(list("ListBox2")->currentRow(), 1);
 }
 
 TEST_F(ShellMainTest, AddAndRemoveEntries)

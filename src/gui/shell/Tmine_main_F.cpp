@@ -311,6 +311,10 @@ bool Tmine_main_F::confirmLeaveForm()
         return true;
     if (answer != QMessageBox::Yes)
         return false;
+    // A click has already moved the selection to the entry being chosen; the form saves and
+    // renames its own entry, so point the list back at it first.
+    if (m_dockedEntry >= 0)
+        selectEntryRow(m_dockedEntry);
     if (!form->SaveData())
         return false;
     form->setModified(false);
