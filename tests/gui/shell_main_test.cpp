@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 
 using namespace kq;
@@ -363,6 +364,44 @@ TEST_F(ShellMainTest, SavingOnLeaveNamesTheEntryThatWasEdited)
     EXPECT_EQ(list("ListBox2")->item(0)->text(), QStringLiteral("新名"));
     EXPECT_EQ(list("ListBox2")->item(1)->text(), QStringLiteral("扫描材料"));
     EXPECT_EQ(list("ListBox2")->currentRow(), 1);
+}
+
+TEST_F(ShellMainTest, AStayByMouseKeepsTheDockedEntryHighlighted)
+{
+    project(1, QStringLiteral("甲"), Busi::Licence);
+    project(2, QStringLiteral("乙"), Busi::Licence);
+    application(7, 1, QStringLiteral("甲矿"));
+    start(Busi::Licence);
+    m_window->show();
+    QListWidget* entries = list("ListBox2");
+    ASSERT_EQ(entries->count(), 2);
+    const QPoint materials = entries->visualItemRect(entries->item(1)).center();
+
+    // Cancel, then Yes with a failing save: the edited entry stays docked and highlighted.
+    for (const QMessageBox::StandardButton answer : { QMessageBox::Cancel, QMessageBox::Yes }) {
+        TestForm::saveResult = false;
+        TestForm* f = form();
+        ASSERT_NE(f, nullptr);
+        f->edit->setText(QStringLiteral("typed"));
+        DialogScript::pushAnswer(answer);
+        QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, materials);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form(), f) << answer;
+        EXPECT_EQ(entries->currentRow(), 0) << answer;
+        const QList<QListWidgetItem*> selected = entries->selectedItems();
+        ASSERT_EQ(selected.size(), 1) << answer;
+        EXPECT_EQ(entries->row(selected.first()), 0) << answer;
+    }
+
+    // The same for the project list.
+    QListWidget* projects = list("ListBox1");
+    DialogScript::pushAnswer(QMessageBox::Cancel);
+    QTest::mouseClick(projects->viewport(), Qt::LeftButton, {},
+        projects->visualItemRect(projects->item(1)).center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(run().gMineId, QStringLiteral("1"));
+    ASSERT_EQ(projects->selectedItems().size(), 1);
+    EXPECT_EQ(projects->row(projects->selectedItems().first()), 0);
 }
 
 TEST_F(ShellMainTest, AddAndRemoveEntries)

@@ -23,6 +23,7 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -329,6 +330,8 @@ void Tmine_main_F::projectRowChosen(int row, bool sameRowClicked)
         return;
     if (!confirmLeaveForm()) {
         selectProjectRow(m_shownProject);
+        // A mouse press selects the row it hit after this handler returns: select again then.
+        QTimer::singleShot(0, this, [this] { selectProjectRow(m_shownProject); });
         return;
     }
     selectProjectRow(row);
@@ -343,6 +346,8 @@ void Tmine_main_F::entryRowChosen(int row, bool sameRowClicked)
         return;
     if (!confirmLeaveForm()) {
         selectEntryRow(m_dockedEntry);
+        // A mouse press selects the row it hit after this handler returns: select again then.
+        QTimer::singleShot(0, this, [this] { selectEntryRow(m_dockedEntry); });
         return;
     }
     selectEntryRow(row);
