@@ -138,6 +138,22 @@ TEST_F(ShellMainTest, ClosingTheSelectionDialogEndsTheRun)
     EXPECT_TRUE(run().gBusiNo.isEmpty());
 }
 
+TEST_F(ShellMainTest, ViewOnlyRunNeverOffersToSave)
+{
+    // Save is disabled in a view-only run: leaving an edited form must not write the
+    // received submission through the prompt either.
+    project(1, QStringLiteral("甲"), Busi::Licence);
+    project(2, QStringLiteral("乙"), Busi::Licence);
+    m_window = std::make_unique<Tmine_main_F>();
+    ASSERT_TRUE(m_window->LoadBusiness(Busi::Licence));
+    ASSERT_NE(form(), nullptr);
+    form()->edit->setText(QStringLiteral("typed"));
+    list("ListBox1")->setCurrentRow(1);
+    EXPECT_TRUE(DialogScript::messageTexts().isEmpty()) << DialogScript::messageTexts().join('|').toStdString();
+    EXPECT_EQ(TestForm::saves, 0);
+    EXPECT_EQ(run().gMineId, QStringLiteral("2"));
+}
+
 TEST_F(ShellMainTest, ChangeProjectsCarryTheirTypeAndFollowTheSubKindFilter)
 {
     project(1, QStringLiteral("一"), Busi::Change, QStringLiteral("1"));

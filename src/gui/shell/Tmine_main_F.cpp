@@ -303,7 +303,8 @@ void Tmine_main_F::setEntryCaption(int index, const QString& caption)
 bool Tmine_main_F::confirmLeaveForm()
 {
     TMine_FrameBase_F* form = dockedForm();
-    if (!form || !form->isModified())
+    // A view-only run cannot save (its Save is disabled), so there is nothing to offer.
+    if (!form || !form->isModified() || run().gViewOnly)
         return true;
     const auto answer
         = ui::message(this, QStringLiteral("提示"), QStringLiteral("是否保存对当前表单的修改？"),
