@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-image-formats-plugins qt6-qpa-plugins
+    qt6-translations-l10n
     libgl-dev libvulkan-dev
     libzip-dev libfreexl-dev libgsf-1-dev libxlsxwriter-dev
     libgtest-dev libgmock-dev

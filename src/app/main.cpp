@@ -2,6 +2,7 @@
 #include "core/data/RunState.h"
 #include "core/shell/Startup.h"
 #include "gui/common/Dialogs.h"
+#include "gui/common/QtTranslation.h"
 #include "gui/shell/Tmine_main_F.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kqclient"));
     QApplication::setApplicationVersion(QStringLiteral(KQ_VERSION));
+    kq::ui::installQtTranslation(app);
 
     // The working connection first; without it no window is created.
     const kq::StartupOutcome start = kq::DataModuleCreate(kq::programDir());
