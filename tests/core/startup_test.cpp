@@ -110,6 +110,7 @@ TEST_F(StartupTest, FilesThatAreNotUsableDatabasesStopCleanlyAndStayUnchanged)
     const QList<Case> cases = {
         {"text file", [](const QString& p) { writeFile(p, "hello, not a database"); }, "不是有效的数据库"},
         {"empty file", [](const QString& p) { writeFile(p, ""); }, "不是有效的数据库"},
+        {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, "是一个文件夹"},
         {"database without the schema",
          [](const QString& p) {
              {

@@ -36,7 +36,12 @@ bool isSqliteFile(const QString& path)
 bool openDatabaseFile(const QString& path, const QString& connectionName, QString* error, bool requireSchema)
 {
     const QFileInfo info(path);
-    if (!info.exists() || !info.isFile()) {
+    if (info.exists() && !info.isFile()) {
+        if (error)
+            *error = QStringLiteral("不是数据库文件（是一个文件夹）：%1").arg(path);
+        return false;
+    }
+    if (!info.exists()) {
         if (error)
             *error = QStringLiteral("数据库文件不存在：%1").arg(path);
         return false;
