@@ -195,7 +195,7 @@ TEST_F(LicenceCoordsTest, GridEditsAreCheckedAndWrittenAtOnce)
 
 TEST_F(LicenceCoordsTest, PreviewNeverFails)
 {
-    m_panel->btnPreview->click(); // nothing registered: nothing happens
+    m_panel->btnPreview->click(); // the preview window opens and, scripted, closes at once
     EXPECT_TRUE(DialogScript::messages().isEmpty());
     int calls = 0;
     setCoordPreviewLauncher([&](CoordSystem system, int applyId, QWidget*) {

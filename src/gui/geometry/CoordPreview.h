@@ -8,9 +8,9 @@ class QWidget;
 
 namespace kq {
 
-// Shows the plot preview of an application's points in one reference system, modally. The
-// preview window registers itself here; until one is registered the preview button does
-// nothing.
+// Shows the plot preview of an application's points in one reference system, modally. By
+// default this opens the preview window; a test may set a launcher of its own (an empty one
+// restores the default).
 using CoordPreviewLauncher = std::function<void(CoordSystem system, int applyId, QWidget* parent)>;
 
 void setCoordPreviewLauncher(CoordPreviewLauncher launcher);
