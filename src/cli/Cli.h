@@ -17,7 +17,7 @@ enum ExitCode {
 struct Context
 {
     QString dbPath; // resolved --db, or the program's own resolution of "mdb.ini"
-    bool dbGiven;   // whether --db was given on the command line
+    bool dbGiven; // whether --db was given on the command line
     QTextStream& out;
     QTextStream& err;
 };
@@ -25,7 +25,7 @@ struct Context
 struct Command
 {
     QString name;
-    QString usage;   // one or more lines shown by --help, without the program name
+    QString usage; // one or more lines shown by --help, without the program name
     bool opensDatabase; // whether the command works on the --db database (opened before run)
     std::function<int(const QStringList& args, Context& ctx)> run;
 };

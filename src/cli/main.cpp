@@ -1,11 +1,9 @@
 #include "cli/Cli.h"
-
 #include "core/data/Database.h"
 #include "core/shell/Startup.h"
 
 #include <QCoreApplication>
 #include <QList>
-
 #include <algorithm>
 
 namespace kq::cli {
@@ -25,12 +23,14 @@ void printUsage(QTextStream& s)
          "--db PATH  要操作的数据库；缺省时按程序目录下 mdb.ini 的 connstr 确定。\n\n"
          "命令:\n";
     QList<Command> sorted = registry();
-    std::sort(sorted.begin(), sorted.end(), [](const Command& a, const Command& b) { return a.name < b.name; });
+    std::sort(
+        sorted.begin(), sorted.end(), [](const Command& a, const Command& b) { return a.name < b.name; });
     for (const Command& c : sorted) {
         for (const QString& line : c.usage.split(QLatin1Char('\n')))
             s << "  " << line << '\n';
     }
-    s << "\n退出码: 0 成功, 1 被拒绝（检查未通过、业务类型不同、文件内容有误）, 2 用法错误, 3 文件或数据库错误\n";
+    s << "\n退出码: 0 成功, 1 被拒绝（检查未通过、业务类型不同、文件内容有误）, 2 用法错误, 3 "
+         "文件或数据库错误\n";
 }
 
 } // namespace
@@ -96,7 +96,8 @@ int runCli(const QStringList& arguments)
     }
     const QString name = args.takeFirst();
     const auto& commands = registry();
-    const auto it = std::find_if(commands.begin(), commands.end(), [&](const Command& c) { return c.name == name; });
+    const auto it
+        = std::find_if(commands.begin(), commands.end(), [&](const Command& c) { return c.name == name; });
     if (it == commands.end()) {
         err << "未知命令: " << name << '\n';
         printUsage(err);
@@ -130,7 +131,7 @@ int runCli(const QStringList& arguments)
             return ExitIo;
         }
     }
-    Context ctx{dbPath, dbGiven, out, err};
+    Context ctx { dbPath, dbGiven, out, err };
     const int code = it->run(args, ctx);
     out.flush();
     err.flush();

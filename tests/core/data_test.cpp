@@ -5,14 +5,13 @@
 #include "core/data/Transaction.h"
 #include "support/TestSupport.h"
 
+#include <QFileInfo>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QFileInfo>
-
 #include <atomic>
 
 using namespace kq;
@@ -37,8 +36,8 @@ TEST_F(DataTest, EveryTableOfTheSchemaExistsAndAnswersInAnyCase)
 TEST_F(DataTest, KeyIsMaximumPlusOneAlsoAfterDeletions)
 {
     EXPECT_EQ(GetNewId("Mine_Proj", "Mine_ID"), 1);
-    for (int id : {3, 17, 41})
-        m_db->exec("insert into Mine_Proj(Mine_ID) values(?)", {id});
+    for (int id : { 3, 17, 41 })
+        m_db->exec("insert into Mine_Proj(Mine_ID) values(?)", { id });
     m_db->exec("delete from Mine_Proj where Mine_ID in (3, 17)");
     EXPECT_EQ(GetNewId("Mine_Proj", "Mine_ID"), 42);
     EXPECT_EQ(GetNewId("mine_proj", "MINE_ID"), 42);
@@ -68,17 +67,18 @@ struct LookupCase
 TEST_F(DataTest, LookupsFindNamesAndReturnEmptyForMissingOrQuotedCodes)
 {
     const QList<LookupCase> cases = {
-        {"canton", [](QString* n) { return GetCantonName("520102", n); }, QStringLiteral("南明区")},
-        {"canton as number text", [](QString* n) { return GetCantonName("520000", n); }, QStringLiteral("贵州省")},
-        {"canton missing", [](QString* n) { return GetCantonName("999999", n); }, QString()},
-        {"canton quote", [](QString* n) { return GetCantonName("52' or '1'='1", n); }, QString()},
-        {"word", [](QString* n) { return GetWordName("1", "2", n); }, QStringLiteral("预查")},
-        {"word missing", [](QString* n) { return GetWordName("12345", "2", n); }, QString()},
-        {"word quote", [](QString* n) { return GetWordName("1' or 1=1 --", "2", n); }, QString()},
-        {"unit", [](QString* n) { return GetSurveyUnitName("DEMO5200000001", n); },
-         QStringLiteral("贵州省地质矿产勘查开发局一〇一地质大队")},
-        {"unit missing", [](QString* n) { return GetSurveyUnitName("NOPE", n); }, QString()},
-        {"unit quote", [](QString* n) { return GetSurveyUnitName("DEMO' or '1'='1", n); }, QString()},
+        { "canton", [](QString* n) { return GetCantonName("520102", n); }, QStringLiteral("南明区") },
+        { "canton as number text", [](QString* n) { return GetCantonName("520000", n); },
+            QStringLiteral("贵州省") },
+        { "canton missing", [](QString* n) { return GetCantonName("999999", n); }, QString() },
+        { "canton quote", [](QString* n) { return GetCantonName("52' or '1'='1", n); }, QString() },
+        { "word", [](QString* n) { return GetWordName("1", "2", n); }, QStringLiteral("预查") },
+        { "word missing", [](QString* n) { return GetWordName("12345", "2", n); }, QString() },
+        { "word quote", [](QString* n) { return GetWordName("1' or 1=1 --", "2", n); }, QString() },
+        { "unit", [](QString* n) { return GetSurveyUnitName("DEMO5200000001", n); },
+            QStringLiteral("贵州省地质矿产勘查开发局一〇一地质大队") },
+        { "unit missing", [](QString* n) { return GetSurveyUnitName("NOPE", n); }, QString() },
+        { "unit quote", [](QString* n) { return GetSurveyUnitName("DEMO' or '1'='1", n); }, QString() },
     };
     for (const LookupCase& c : cases) {
         QString name = QStringLiteral("stale");
@@ -100,8 +100,10 @@ TEST_F(DataTest, MineralCodesKeepLeadingZeros)
 
 TEST_F(DataTest, DictionaryKindsOfTheFormsAreFilledAndSkipThePlaceholder)
 {
-    for (int kind : {1, 2, 3, 11, 16, 18, 56}) {
-        EXPECT_EQ(m_db->scalar("select count(*) from mine_integrate_words where kind=? and code=0", {kind}).toInt(), 1)
+    for (int kind : { 1, 2, 3, 11, 16, 18, 56 }) {
+        EXPECT_EQ(m_db->scalar("select count(*) from mine_integrate_words where kind=? and code=0", { kind })
+                      .toInt(),
+            1)
             << kind;
         QList<WordEntry> words;
         ASSERT_TRUE(ReadWordList(kind, &words));
@@ -110,30 +112,31 @@ TEST_F(DataTest, DictionaryKindsOfTheFormsAreFilledAndSkipThePlaceholder)
             EXPECT_NE(w.code, "0") << kind;
     }
     EXPECT_GT(m_db->scalar("select count(*) from mine_integrate_words where kind=11 and code>70").toInt(), 0);
-    EXPECT_EQ(m_db->scalar("select count(*) from mine_integrate_words where kind=56 and Name='事业'").toInt(), 1);
+    EXPECT_EQ(
+        m_db->scalar("select count(*) from mine_integrate_words where kind=56 and Name='事业'").toInt(), 1);
 
     // A kind holding only its placeholder gives an empty list.
     m_db->exec("insert into mine_integrate_words(kind, code, Name) values(99, 0, '请选择')");
-    QList<WordEntry> words{{"x", "y"}};
+    QList<WordEntry> words { { "x", "y" } };
     ASSERT_TRUE(ReadWordList(99, &words));
     EXPECT_TRUE(words.isEmpty());
 }
 
 TEST_F(DataTest, ScanPagesMatchTheirMaterialByNumberOrByText)
 {
-    m_db->exec("insert into FILE_SCAN(ID, pk_values, page_no) values(1, ?, 1)", {QStringLiteral("12")});
-    m_db->exec("insert into FILE_SCAN(ID, pk_values, page_no) values(2, ?, 1)", {12});
+    m_db->exec("insert into FILE_SCAN(ID, pk_values, page_no) values(1, ?, 1)", { QStringLiteral("12") });
+    m_db->exec("insert into FILE_SCAN(ID, pk_values, page_no) values(2, ?, 1)", { 12 });
     EXPECT_EQ(m_db->scalar("select count(*) from FILE_SCAN where pk_values=12").toInt(), 2);
     EXPECT_EQ(m_db->scalar("select count(*) from FILE_SCAN where pk_values='12'").toInt(), 2);
-    EXPECT_EQ(m_db->scalar("select count(*) from FILE_SCAN where pk_values=?", {12}).toInt(), 2);
+    EXPECT_EQ(m_db->scalar("select count(*) from FILE_SCAN where pk_values=?", { 12 }).toInt(), 2);
 }
 
 TEST_F(DataTest, TextColumnsReadBackAsTyped)
 {
     m_db->exec("insert into mine_prospect_base_apply(APPLY_ID, money_amount, total_area) values(1, ?, ?)",
-               {QStringLiteral("0.50"), QStringLiteral("12.300")});
+        { QStringLiteral("0.50"), QStringLiteral("12.300") });
     m_db->exec("insert into MINE_PROSPECT_COORD_APPLY80(ID, APPLY_ID, X_COORD, Y_COORD) values(1, 1, ?, ?)",
-               {QStringLiteral("106.3000"), QStringLiteral("26.5030")});
+        { QStringLiteral("106.3000"), QStringLiteral("26.5030") });
     EXPECT_EQ(m_db->scalar("select money_amount from mine_prospect_base_apply").toString(), "0.50");
     EXPECT_EQ(m_db->scalar("select total_area from mine_prospect_base_apply").toString(), "12.300");
     EXPECT_EQ(m_db->scalar("select X_COORD from MINE_PROSPECT_COORD_APPLY80").toString(), "106.3000");
@@ -148,12 +151,9 @@ TEST(CopyProgressTest, StepsRoundHalfToEvenAndNeverJumpTo100)
         QList<int> positions;
     };
     const QList<Case> cases = {
-        {0, {}},
-        {1, {100}},
-        {2, {50, 100}},
-        {3, {33, 66, 99}},
-        {8, {12, 24, 36, 48, 60, 72, 84, 96}}, // 12.5 rounds to 12
-        {200, {0, 0, 0}},                      // 0.5 rounds to 0: the bar does not move
+        { 0, {} }, { 1, { 100 } }, { 2, { 50, 100 } }, { 3, { 33, 66, 99 } },
+        { 8, { 12, 24, 36, 48, 60, 72, 84, 96 } }, // 12.5 rounds to 12
+        { 200, { 0, 0, 0 } }, // 0.5 rounds to 0: the bar does not move
     };
     for (const Case& c : cases) {
         CopyProgress p(c.rows);
@@ -179,10 +179,11 @@ TEST_F(DataTest, CopyDataSetMatchesColumnsByNameAndLeavesNullsUnset)
         QSqlDatabase dst = QSqlDatabase::database("dst");
         QSqlQuery(dst).exec("create table t(mine_id INT, PROJ_NAME TEXT, Remark TEXT default 'dflt')");
         QList<int> seen;
-        ASSERT_TRUE(CopyDataSet(QSqlDatabase::database("src"), "select * from Mine_Proj where busino=? order by Mine_ID",
-                                {QStringLiteral("050201")}, dst, "t", [&](int p) { seen << p; }, &error))
+        ASSERT_TRUE(CopyDataSet(
+            QSqlDatabase::database("src"), "select * from Mine_Proj where busino=? order by Mine_ID",
+            { QStringLiteral("050201") }, dst, "t", [&](int p) { seen << p; }, &error))
             << error.toStdString();
-        EXPECT_EQ(seen, (QList<int>{0, 50, 100}));
+        EXPECT_EQ(seen, (QList<int> { 0, 50, 100 }));
         QSqlQuery q(dst);
         ASSERT_TRUE(q.exec("select mine_id, proj_name, remark from t order by mine_id"));
         ASSERT_TRUE(q.next());
@@ -203,7 +204,8 @@ TEST_F(DataTest, CopyDataSetLeavesNothingWhenARowFails)
     m_db->exec("create table dup(Mine_ID INT PRIMARY KEY, Proj_Name TEXT)");
     m_db->exec("insert into dup values(2, 'existing')");
     QString error;
-    EXPECT_FALSE(CopyDataSet(mainDb(), "select * from Mine_Proj order by Mine_ID", {}, mainDb(), "dup", {}, &error));
+    EXPECT_FALSE(
+        CopyDataSet(mainDb(), "select * from Mine_Proj order by Mine_ID", {}, mainDb(), "dup", {}, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(m_db->count("dup"), 1);
 }
@@ -251,7 +253,7 @@ TEST_F(DataTest, ConcurrentConnectionsNeverAllocateTheSameKey)
 {
     const QString path = m_db->path();
     constexpr int PerWorker = 60;
-    std::atomic<int> failures{0};
+    std::atomic<int> failures { 0 };
     auto worker = [&](const QString& name) {
         {
             QString error;

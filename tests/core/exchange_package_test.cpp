@@ -68,8 +68,7 @@ void insertRow(const TempDatabase& db, const char* table, const QHash<QString, Q
         else if (QLatin1String(c.type) == QLatin1String("BLOB")) {
             ++counter;
             values << sampleBytes(3000 + counter, quint32(counter));
-        }
-        else if (QLatin1String(c.type).startsWith(QLatin1String("INT")))
+        } else if (QLatin1String(c.type).startsWith(QLatin1String("INT")))
             values << ++counter;
         else
             values << sampleText(name);

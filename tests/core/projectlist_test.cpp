@@ -9,8 +9,9 @@ class ProjectListTest : public DatabaseTest
 protected:
     void addProject(int id, const QString& name, const QString& busi, const QVariant& remark = {})
     {
-        m_db->exec("insert into Mine_Proj(Mine_ID, Proj_Name, busino, Remark, System_Type) values(?,?,?,?,'4')",
-                   {id, name, busi, remark});
+        m_db->exec(
+            "insert into Mine_Proj(Mine_ID, Proj_Name, busino, Remark, System_Type) values(?,?,?,?,'4')",
+            { id, name, busi, remark });
     }
 };
 
@@ -21,9 +22,15 @@ TEST_F(ProjectListTest, PrefixesFollowTransferAndChangeTypes)
         QString busi, attorn, change, prefix;
     };
     const QList<Case> cases = {
-        {"050209", "1", "", "（整体转让）"}, {"050209", "2", "", "（部分转让）"}, {"050209", "", "", "（部分转让）"},
-        {"050214", "", "1", "（一般变更）"}, {"050214", "", "2", "（分宗变更）"}, {"050214", "", "4", "（合并变更）"},
-        {"050214", "", "", "（合并变更）"}, {"050201", "1", "1", ""},               {"050216", "", "4", ""},
+        { "050209", "1", "", "（整体转让）" },
+        { "050209", "2", "", "（部分转让）" },
+        { "050209", "", "", "（部分转让）" },
+        { "050214", "", "1", "（一般变更）" },
+        { "050214", "", "2", "（分宗变更）" },
+        { "050214", "", "4", "（合并变更）" },
+        { "050214", "", "", "（合并变更）" },
+        { "050201", "1", "1", "" },
+        { "050216", "", "4", "" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(projectCaptionPrefix(c.busi, c.attorn, c.change), c.prefix) << c.busi.toStdString();
@@ -43,10 +50,13 @@ TEST_F(ProjectListTest, ListsProjectsOfTheBusinessInTableOrderWithCaptions)
     // Project 5 is a partial transfer; its first application decides.
     m_db->exec("insert into mine_prospect_base_apply(APPLY_ID, Mine_ID) values(10, 5)");
     m_db->exec("insert into mine_prospect_base_apply(APPLY_ID, Mine_ID) values(11, 5)");
-    m_db->exec("insert into mine_prospect_transfer_apply(ID, Apply_ID, ATTORNTYPE, apply_type) values(1, 10, '2', '1')");
-    m_db->exec("insert into mine_prospect_transfer_apply(ID, Apply_ID, ATTORNTYPE, apply_type) values(2, 11, '2', '2')");
+    m_db->exec("insert into mine_prospect_transfer_apply(ID, Apply_ID, ATTORNTYPE, apply_type) values(1, 10, "
+               "'2', '1')");
+    m_db->exec("insert into mine_prospect_transfer_apply(ID, Apply_ID, ATTORNTYPE, apply_type) values(2, 11, "
+               "'2', '2')");
     m_db->exec("insert into mine_prospect_base_apply(APPLY_ID, Mine_ID) values(12, 2)");
-    m_db->exec("insert into mine_prospect_transfer_apply(ID, Apply_ID, ATTORNTYPE, apply_type) values(3, 12, '1', '1')");
+    m_db->exec("insert into mine_prospect_transfer_apply(ID, Apply_ID, ATTORNTYPE, apply_type) values(3, 12, "
+               "'1', '1')");
 
     QList<ProjectItem> items;
     ASSERT_TRUE(ListProjects("050209", {}, &items));

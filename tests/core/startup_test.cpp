@@ -68,8 +68,8 @@ TEST_F(StartupTest, ConnstrNamingAMissingFileLeavesTheIniUntouched)
 TEST_F(StartupTest, EmptyConnstrFallsBackToKqdataAndRecordsThePath)
 {
     makeWorkingDb(m_folder + "kqdata.mdb");
-    for (const QByteArray& ini : {QByteArray("[mdbdir]\r\nconnstr=\r\n"), QByteArray("[MDBDIR]\nother=1\n"),
-                                  QByteArray("")}) {
+    for (const QByteArray& ini :
+        { QByteArray("[mdbdir]\r\nconnstr=\r\n"), QByteArray("[MDBDIR]\nother=1\n"), QByteArray("") }) {
         writeFile(iniPath(), ini);
         run().reset();
         const StartupOutcome out = DataModuleCreate(m_folder);
@@ -108,21 +108,21 @@ TEST_F(StartupTest, FilesThatAreNotUsableDatabasesStopCleanlyAndStayUnchanged)
         const char* messagePart;
     };
     const QList<Case> cases = {
-        {"text file", [](const QString& p) { writeFile(p, "hello, not a database"); }, "不是有效的数据库"},
-        {"empty file", [](const QString& p) { writeFile(p, ""); }, "不是有效的数据库"},
-        {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, "是一个文件夹"},
-        {"database without the schema",
-         [](const QString& p) {
-             {
-                 QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "mk");
-                 db.setDatabaseName(p);
-                 ASSERT_TRUE(db.open());
-                 QSqlQuery(db).exec("create table Mine_Proj(Mine_ID INT)");
-                 db.close();
-             }
-             QSqlDatabase::removeDatabase("mk");
-         },
-         "缺少数据表"},
+        { "text file", [](const QString& p) { writeFile(p, "hello, not a database"); }, "不是有效的数据库" },
+        { "empty file", [](const QString& p) { writeFile(p, ""); }, "不是有效的数据库" },
+        { "a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, "是一个文件夹" },
+        { "database without the schema",
+            [](const QString& p) {
+                {
+                    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "mk");
+                    db.setDatabaseName(p);
+                    ASSERT_TRUE(db.open());
+                    QSqlQuery(db).exec("create table Mine_Proj(Mine_ID INT)");
+                    db.close();
+                }
+                QSqlDatabase::removeDatabase("mk");
+            },
+            "缺少数据表" },
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -133,7 +133,8 @@ TEST_F(StartupTest, FilesThatAreNotUsableDatabasesStopCleanlyAndStayUnchanged)
         run().reset();
         const StartupOutcome out = DataModuleCreate(m_folder);
         EXPECT_EQ(out.status, StartupOutcome::DatabaseInvalid) << c.name;
-        EXPECT_TRUE(out.message.contains(QString::fromUtf8(c.messagePart))) << c.name << out.message.toStdString();
+        EXPECT_TRUE(out.message.contains(QString::fromUtf8(c.messagePart)))
+            << c.name << out.message.toStdString();
         EXPECT_FALSE(run().gDbReady) << c.name;
         EXPECT_FALSE(mainDb().isOpen()) << c.name;
         EXPECT_EQ(readFile(path), before) << c.name;
@@ -155,9 +156,10 @@ TEST(IniFileTest, ReadsAndWritesOneKeyKeepingTheRest)
     ini.setValue("ScanPath", "New", "1");
     ini.setValue("Fresh", "x", "中文");
     ASSERT_TRUE(ini.save(path));
-    EXPECT_EQ(readFile(path), QByteArray("; comment\r\n[ScanPath]\r\nPath=/data/\r\nNew=1\r\n\r\n[Other]\r\nk=v\r\n\r\n"
-                                         "[Fresh]\r\nx=")
-                                  + QStringLiteral("中文").toUtf8() + "\r\n");
+    EXPECT_EQ(readFile(path),
+        QByteArray("; comment\r\n[ScanPath]\r\nPath=/data/\r\nNew=1\r\n\r\n[Other]\r\nk=v\r\n\r\n"
+                   "[Fresh]\r\nx=")
+            + QStringLiteral("中文").toUtf8() + "\r\n");
     EXPECT_EQ(IniFile::read(path, "fresh", "X"), QStringLiteral("中文"));
     EXPECT_EQ(IniFile::read(dir.filePath("missing.ini"), "a", "b", "d"), "d");
 }
@@ -173,7 +175,7 @@ TEST(ProgramFilesTest, NewDatabasesHaveTheSchemaAndTemplatesHaveNoRows)
     ASSERT_TRUE(createDatabaseFile(templ, DatabaseContent::Template, &error));
     EXPECT_FALSE(createDatabaseFile(templ, DatabaseContent::Template, &error));
     EXPECT_TRUE(error.contains("不会覆盖"));
-    for (const auto& [path, expectRows] : {std::pair{working, true}, std::pair{templ, false}}) {
+    for (const auto& [path, expectRows] : { std::pair { working, true }, std::pair { templ, false } }) {
         ASSERT_TRUE(openDatabaseFile(path, "check", &error)) << error.toStdString();
         {
             QSqlDatabase db = QSqlDatabase::database("check");

@@ -9,8 +9,8 @@
 TEST(QtTranslationTest, StandardButtonsSpeakChinese)
 {
     ASSERT_TRUE(kq::ui::installQtTranslation(*QCoreApplication::instance()));
-    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Yes | QDialogButtonBox::No
-        | QDialogButtonBox::Cancel);
+    QDialogButtonBox box(
+        QDialogButtonBox::Ok | QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
     EXPECT_EQ(box.button(QDialogButtonBox::Ok)->text().remove(QLatin1Char('&')), QStringLiteral("确定"));
     EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("取消"));
     EXPECT_TRUE(box.button(QDialogButtonBox::Yes)->text().startsWith(QStringLiteral("是")));

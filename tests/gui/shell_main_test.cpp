@@ -149,7 +149,8 @@ TEST_F(ShellMainTest, ViewOnlyRunNeverOffersToSave)
     ASSERT_NE(form(), nullptr);
     form()->edit->setText(QStringLiteral("typed"));
     list("ListBox1")->setCurrentRow(1);
-    EXPECT_TRUE(DialogScript::messageTexts().isEmpty()) << DialogScript::messageTexts().join('|').toStdString();
+    EXPECT_TRUE(DialogScript::messageTexts().isEmpty())
+        << DialogScript::messageTexts().join('|').toStdString();
     EXPECT_EQ(TestForm::saves, 0);
     EXPECT_EQ(run().gMineId, QStringLiteral("2"));
 }
@@ -412,8 +413,8 @@ TEST_F(ShellMainTest, AStayByMouseKeepsTheDockedEntryHighlighted)
     // The same for the project list.
     QListWidget* projects = list("ListBox1");
     DialogScript::pushAnswer(QMessageBox::Cancel);
-    QTest::mouseClick(projects->viewport(), Qt::LeftButton, {},
-        projects->visualItemRect(projects->item(1)).center());
+    QTest::mouseClick(
+        projects->viewport(), Qt::LeftButton, {}, projects->visualItemRect(projects->item(1)).center());
     QCoreApplication::processEvents();
     EXPECT_EQ(run().gMineId, QStringLiteral("1"));
     ASSERT_EQ(projects->selectedItems().size(), 1);

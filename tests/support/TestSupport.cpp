@@ -19,7 +19,7 @@ void ensureApp()
         return;
     static int argc = 1;
     static char name[] = "kqtest";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = { name, nullptr };
     new QCoreApplication(argc, argv);
 }
 
@@ -28,7 +28,8 @@ TempDatabase::TempDatabase(bool referenceData)
     ensureApp();
     m_path = m_dir.filePath(QStringLiteral("kqdata.mdb"));
     QString error;
-    if (!createDatabaseFile(m_path, referenceData ? DatabaseContent::Working : DatabaseContent::Template, &error))
+    if (!createDatabaseFile(
+            m_path, referenceData ? DatabaseContent::Working : DatabaseContent::Template, &error))
         ADD_FAILURE() << "create: " << error.toStdString();
     if (!openDatabaseFile(m_path, QLatin1String(MainConnectionName), &error))
         ADD_FAILURE() << "open: " << error.toStdString();
@@ -93,7 +94,8 @@ CliResult runCli(const QStringList& args)
     p.start(QStringLiteral(KQ_CLI_PATH), args);
     if (!p.waitForFinished(120000))
         ADD_FAILURE() << "kqclient-cli did not finish: " << args.join(' ').toStdString();
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return { p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+        QString::fromUtf8(p.readAllStandardError()) };
 }
 
 QString fixturePath(const QString& name)

@@ -6,7 +6,6 @@
 #include <QTemporaryDir>
 #include <QVariantList>
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace kq::test {

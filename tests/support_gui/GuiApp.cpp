@@ -12,7 +12,7 @@ QApplication* createApp()
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "kqguitest";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = { name, nullptr };
     auto* app = new QApplication(argc, argv);
     kq::ui::DialogScript::enable();
     return app;

@@ -46,7 +46,8 @@ int GetNewId(const QString& tableName, const QString& fieldName, QSqlDatabase db
         return 0;
     }
     QSqlQuery q(db);
-    if (!RunQuery(1, q, QStringLiteral("select max(%1) as maxid from %2").arg(fieldName, tableName), {}, error))
+    if (!RunQuery(
+            1, q, QStringLiteral("select max(%1) as maxid from %2").arg(fieldName, tableName), {}, error))
         return 0;
     const QString text = q.isValid() ? q.value(0).toString() : QString();
     if (text.isEmpty())
@@ -85,33 +86,36 @@ bool ReadWordList(int kind, QList<WordEntry>* entries, QSqlDatabase db, QString*
 {
     entries->clear();
     QSqlQuery q(db);
-    if (!RunQuery(1, q, QStringLiteral("select code, Name from mine_integrate_words where code<>0 and kind=?"),
-                  {kind}, error))
+    if (!RunQuery(1, q,
+            QStringLiteral("select code, Name from mine_integrate_words where code<>0 and kind=?"), { kind },
+            error))
         return false;
     for (bool row = q.isValid(); row; row = q.next())
-        entries->append({q.value(0).toString(), q.value(1).toString()});
+        entries->append({ q.value(0).toString(), q.value(1).toString() });
     return true;
 }
 
 bool GetWordName(const QString& code, const QString& kind, QString* name, QSqlDatabase db, QString* error)
 {
-    return lookup(db, QStringLiteral("select NAME from mine_integrate_words where kind=? and Code=?"), {kind, code},
-                  name, error);
+    return lookup(db, QStringLiteral("select NAME from mine_integrate_words where kind=? and Code=?"),
+        { kind, code }, name, error);
 }
 
 bool GetCantonName(const QString& code, QString* name, QSqlDatabase db, QString* error)
 {
-    return lookup(db, QStringLiteral("select Name from mine_canton_code where Code=?"), {code}, name, error);
+    return lookup(
+        db, QStringLiteral("select Name from mine_canton_code where Code=?"), { code }, name, error);
 }
 
-bool GetMineCodeInfo(const QString& mineCode, QString* mineName, QString* designSize, QSqlDatabase db,
-                     QString* error)
+bool GetMineCodeInfo(
+    const QString& mineCode, QString* mineName, QString* designSize, QSqlDatabase db, QString* error)
 {
     mineName->clear();
     designSize->clear();
     QSqlQuery q(db);
-    if (!RunQuery(1, q, QStringLiteral("select Mine_NAME, DESIGN_SIZE from mine_code_table where Mine_Code=?"),
-                  {mineCode}, error))
+    if (!RunQuery(1, q,
+            QStringLiteral("select Mine_NAME, DESIGN_SIZE from mine_code_table where Mine_Code=?"),
+            { mineCode }, error))
         return false;
     if (q.isValid()) {
         *mineName = q.value(0).toString();
@@ -122,8 +126,9 @@ bool GetMineCodeInfo(const QString& mineCode, QString* mineName, QString* design
 
 bool GetSurveyUnitName(const QString& certificateNo, QString* unitName, QSqlDatabase db, QString* error)
 {
-    return lookup(db, QStringLiteral("select survey_units from mine_survey_qualification where certificate_no=?"),
-                  {certificateNo}, unitName, error);
+    return lookup(db,
+        QStringLiteral("select survey_units from mine_survey_qualification where certificate_no=?"),
+        { certificateNo }, unitName, error);
 }
 
 CopyProgress::CopyProgress(qint64 rowCount)
@@ -139,7 +144,7 @@ int CopyProgress::advance()
 }
 
 bool CopyDataSet(QSqlDatabase source, const QString& selectSql, const QVariantList& binds, QSqlDatabase dest,
-                 const QString& destTable, const std::function<void(int)>& progress, QString* error)
+    const QString& destTable, const std::function<void(int)>& progress, QString* error)
 {
     if (!isIdentifier(destTable)) {
         setError(error, QStringLiteral("无效的表名：%1").arg(destTable));
@@ -201,7 +206,8 @@ bool CopyDataSet(QSqlDatabase source, const QString& selectSql, const QVariantLi
             QSqlQuery q(dest);
             const QString sql = cols.isEmpty()
                 ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(destTable)
-                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(destTable, shape, marks.join(QLatin1Char(',')));
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(destTable, shape, marks.join(QLatin1Char(',')));
             if (!q.prepare(sql)) {
                 setError(error, q.lastError().text());
                 return false;

@@ -22,13 +22,13 @@ bool isIdentifier(const QString& name);
 // The column's maximum plus one, 1 for an empty table (or one holding only nulls); 0 on
 // error. Call it inside the WriteTransaction that inserts the row, so no other connection can
 // take the same key in between.
-int GetNewId(const QString& tableName, const QString& fieldName, QSqlDatabase db = mainDb(),
-             QString* error = nullptr);
+int GetNewId(
+    const QString& tableName, const QString& fieldName, QSqlDatabase db = mainDb(), QString* error = nullptr);
 
 // Mode 1: run a select and move to its first row (a query without rows is still a success).
 // Mode 2: execute a statement. Any other mode only prepares it. `binds` are positional values.
 bool RunQuery(int mode, QSqlQuery& query, const QString& sqlText, const QVariantList& binds = {},
-              QString* error = nullptr);
+    QString* error = nullptr);
 
 struct WordEntry
 {
@@ -42,19 +42,19 @@ bool ReadWordList(int kind, QList<WordEntry>* entries, QSqlDatabase db = mainDb(
 // Name lookups; a code that does not exist (or holds a quote) gives an empty name. They
 // return false only on a database error.
 bool GetWordName(const QString& code, const QString& kind, QString* name, QSqlDatabase db = mainDb(),
-                 QString* error = nullptr);
+    QString* error = nullptr);
 bool GetCantonName(const QString& code, QString* name, QSqlDatabase db = mainDb(), QString* error = nullptr);
-bool GetMineCodeInfo(const QString& mineCode, QString* mineName, QString* designSize, QSqlDatabase db = mainDb(),
-                     QString* error = nullptr);
-bool GetSurveyUnitName(const QString& certificateNo, QString* unitName, QSqlDatabase db = mainDb(),
-                       QString* error = nullptr);
+bool GetMineCodeInfo(const QString& mineCode, QString* mineName, QString* designSize,
+    QSqlDatabase db = mainDb(), QString* error = nullptr);
+bool GetSurveyUnitName(
+    const QString& certificateNo, QString* unitName, QSqlDatabase db = mainDb(), QString* error = nullptr);
 
 // The record attached to every node of the division and mineral pickers.
 struct TTreeNodeData
 {
     QString Code;
     QString Name;
-    QString Extra;      // a mineral's design size, empty otherwise
+    QString Extra; // a mineral's design size, empty otherwise
     QString ParentCode; // "100000" for a node without parent
 };
 
@@ -80,8 +80,7 @@ private:
 // All rows go in one transaction on `dest`: on failure nothing of this copy stays.
 // `progress`, when given, receives the position after each row (see CopyProgress).
 bool CopyDataSet(QSqlDatabase source, const QString& selectSql, const QVariantList& binds, QSqlDatabase dest,
-                 const QString& destTable, const std::function<void(int)>& progress = {},
-                 QString* error = nullptr);
+    const QString& destTable, const std::function<void(int)>& progress = {}, QString* error = nullptr);
 
 // Points the named connection at another database file. False (and the connection closed)
 // when the file is missing or not a database.

@@ -64,7 +64,8 @@ bool openDatabaseFile(const QString& path, const QString& connectionName, QStrin
             if (missing.isEmpty())
                 return true;
             if (error)
-                *error = QStringLiteral("数据库 %1 缺少数据表：%2").arg(path, missing.join(QStringLiteral("、")));
+                *error = QStringLiteral("数据库 %1 缺少数据表：%2")
+                             .arg(path, missing.join(QStringLiteral("、")));
         } else {
             return true;
         }

@@ -18,8 +18,8 @@ bool isSqliteFile(const QString& path);
 // Refuses a missing file, a file that is not an SQLite database and, with `requireSchema`, a
 // database that lacks tables of the schema, each with a readable reason in `error`. Nothing is
 // ever created in place of a refused file.
-bool openDatabaseFile(const QString& path, const QString& connectionName, QString* error,
-                      bool requireSchema = true);
+bool openDatabaseFile(
+    const QString& path, const QString& connectionName, QString* error, bool requireSchema = true);
 
 // Closes and removes a named connection; every query on it must be gone.
 void closeDatabase(const QString& connectionName);

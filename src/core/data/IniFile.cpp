@@ -128,7 +128,8 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
     m_lines.insert(insertAt, QStringLiteral("%1=%2").arg(key, value));
 }
 
-QString IniFile::read(const QString& path, const QString& section, const QString& key, const QString& defaultValue)
+QString IniFile::read(
+    const QString& path, const QString& section, const QString& key, const QString& defaultValue)
 {
     IniFile ini;
     if (!ini.load(path))

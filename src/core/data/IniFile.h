@@ -19,8 +19,8 @@ public:
     void setValue(const QString& section, const QString& key, const QString& value);
 
     // Reads one value of a file; a missing file or key gives `defaultValue`.
-    static QString read(const QString& path, const QString& section, const QString& key,
-                        const QString& defaultValue = {});
+    static QString read(
+        const QString& path, const QString& section, const QString& key, const QString& defaultValue = {});
 
 private:
     int findSection(const QString& section) const;

@@ -49,13 +49,13 @@ struct RefFile
 };
 
 const RefFile Files[] = {
-    {":/refdata/canton_52.csv", "mine_canton_code", "Code,NAME"},
-    {":/refdata/mine_kinds.csv", "mine_kind_table", "code,mine_kind_name"},
-    {":/refdata/mine_codes.csv", "mine_code_table", "mine_code,mine_name,design_size,mine_kind"},
-    {":/refdata/words.csv", "mine_integrate_words", "kind,code,Name"},
-    {":/refdata/require_file.csv", "REQUIRE_FILE", "busino,ck_flag,File_name"},
-    {":/refdata/survey_units_sample.csv", "mine_survey_qualification",
-     "certificate_no,survey_units,units_address,approve_operation,Legal_representative"},
+    { ":/refdata/canton_52.csv", "mine_canton_code", "Code,NAME" },
+    { ":/refdata/mine_kinds.csv", "mine_kind_table", "code,mine_kind_name" },
+    { ":/refdata/mine_codes.csv", "mine_code_table", "mine_code,mine_name,design_size,mine_kind" },
+    { ":/refdata/words.csv", "mine_integrate_words", "kind,code,Name" },
+    { ":/refdata/require_file.csv", "REQUIRE_FILE", "busino,ck_flag,File_name" },
+    { ":/refdata/survey_units_sample.csv", "mine_survey_qualification",
+        "certificate_no,survey_units,units_address,approve_operation,Legal_representative" },
 };
 
 } // namespace
@@ -80,7 +80,8 @@ bool fillReferenceData(QSqlDatabase db, QString* error)
             marks << QStringLiteral("?");
         QSqlQuery q(db);
         if (!q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(QLatin1String(rf.table), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))))) {
+                           .arg(QLatin1String(rf.table), cols.join(QLatin1Char(',')),
+                               marks.join(QLatin1Char(','))))) {
             if (error)
                 *error = q.lastError().text();
             return false;

@@ -23,7 +23,7 @@ std::vector<ColumnDef> textColumns(std::initializer_list<const char*> names)
 {
     std::vector<ColumnDef> cols;
     for (const char* n : names)
-        cols.push_back({n, Text});
+        cols.push_back({ n, Text });
     return cols;
 }
 
@@ -31,152 +31,124 @@ std::vector<TableDef> buildTables()
 {
     std::vector<TableDef> t;
 
-    t.push_back({"mine_canton_code", nullptr, {{"Code", Text}, {"NAME", Text}}});
-    t.push_back({"mine_kind_table", nullptr, {{"code", Text}, {"mine_kind_name", Text}}});
-    t.push_back({"mine_code_table", nullptr,
-                 {{"mine_code", Text}, {"mine_name", Text}, {"design_size", Text}, {"mine_kind", Text}}});
-    t.push_back({"mine_integrate_words", nullptr, {{"kind", Int}, {"code", Int}, {"Name", Text}}});
-    t.push_back({"mine_survey_qualification", nullptr,
-                 {{"certificate_no", "TEXT NOT NULL PRIMARY KEY"},
-                  {"survey_units", Text},
-                  {"units_address", Text},
-                  {"approve_operation", Text},
-                  {"Legal_representative", Text}}});
-    t.push_back({"REQUIRE_FILE", nullptr, {{"busino", Text}, {"ck_flag", Text}, {"File_name", Text}}});
+    t.push_back({ "mine_canton_code", nullptr, { { "Code", Text }, { "NAME", Text } } });
+    t.push_back({ "mine_kind_table", nullptr, { { "code", Text }, { "mine_kind_name", Text } } });
+    t.push_back({ "mine_code_table", nullptr,
+        { { "mine_code", Text }, { "mine_name", Text }, { "design_size", Text }, { "mine_kind", Text } } });
+    t.push_back({ "mine_integrate_words", nullptr, { { "kind", Int }, { "code", Int }, { "Name", Text } } });
+    t.push_back({ "mine_survey_qualification", nullptr,
+        { { "certificate_no", "TEXT NOT NULL PRIMARY KEY" }, { "survey_units", Text },
+            { "units_address", Text }, { "approve_operation", Text }, { "Legal_representative", Text } } });
+    t.push_back(
+        { "REQUIRE_FILE", nullptr, { { "busino", Text }, { "ck_flag", Text }, { "File_name", Text } } });
 
-    t.push_back({"Mine_Proj", "Mine_ID",
-                 {{"Mine_ID", Key},
-                  {"Proj_Name", Text},
-                  {"busino", Text},
-                  {"Remark", Text},
-                  {"System_Type", Text},
-                  {"pguid", Text}}});
+    t.push_back({ "Mine_Proj", "Mine_ID",
+        { { "Mine_ID", Key }, { "Proj_Name", Text }, { "busino", Text }, { "Remark", Text },
+            { "System_Type", Text }, { "pguid", Text } } });
 
     {
-        TableDef base{"mine_prospect_base_apply", "APPLY_ID", {{"APPLY_ID", Key}, {"Mine_ID", Int}}};
-        for (auto& c : textColumns({"Apply_No", "projet_name", "canton_location", "geography_location",
-                                    "certificate_no", "survey_mine_kind", "survey_phase", "project_property",
-                                    "mine_obtain_method", "economy_kind", "IN_ORGKIND", "total_area",
-                                    "money_amount", "national_invest", "local_invest", "enterprise_invest",
-                                    "foreign_company_invest", "personal_invest", "other_invest",
-                                    "fund_manage_mode", "work_task_purpose", "missionary_fitout", "workload",
-                                    "write_table_date", "project_kind", "project_record_no",
-                                    "first_time_setup"}))
+        TableDef base { "mine_prospect_base_apply", "APPLY_ID", { { "APPLY_ID", Key }, { "Mine_ID", Int } } };
+        for (auto& c : textColumns(
+                 { "Apply_No", "projet_name", "canton_location", "geography_location", "certificate_no",
+                     "survey_mine_kind", "survey_phase", "project_property", "mine_obtain_method",
+                     "economy_kind", "IN_ORGKIND", "total_area", "money_amount", "national_invest",
+                     "local_invest", "enterprise_invest", "foreign_company_invest", "personal_invest",
+                     "other_invest", "fund_manage_mode", "work_task_purpose", "missionary_fitout", "workload",
+                     "write_table_date", "project_kind", "project_record_no", "first_time_setup" }))
             base.columns.push_back(c);
         t.push_back(std::move(base));
     }
 
     {
-        TableDef p{"Mine_prospect_proposer_apply", "ID", {{"ID", Key}, {"Apply_ID", Int}}};
-        for (auto& c : textColumns({"Proposer", "Address", "Link_man", "Telephone", "Postalcode",
-                                    "Legal_Representative", "bank_of_deposit", "Bank_account"}))
+        TableDef p { "Mine_prospect_proposer_apply", "ID", { { "ID", Key }, { "Apply_ID", Int } } };
+        for (auto& c : textColumns({ "Proposer", "Address", "Link_man", "Telephone", "Postalcode",
+                 "Legal_Representative", "bank_of_deposit", "Bank_account" }))
             p.columns.push_back(c);
         t.push_back(std::move(p));
     }
 
-    t.push_back({"mine_prospect_survey_fare_app", "ID",
-                 {{"ID", Key}, {"APPLY_ID", Int}, {"SURVEY_YEAR", Text}, {"SURVEY_FARE", Text}}});
+    t.push_back({ "mine_prospect_survey_fare_app", "ID",
+        { { "ID", Key }, { "APPLY_ID", Int }, { "SURVEY_YEAR", Text }, { "SURVEY_FARE", Text } } });
 
-    for (const char* name : {"MINE_PROSPECT_COORD_APPLY", "MINE_PROSPECT_COORD_APPLY80"}) {
-        t.push_back({name, "ID",
-                     {{"ID", Key},
-                      {"APPLY_ID", Int},
-                      {"PLOT_ID", Int},
-                      {"CIRCLE_ID", Int},
-                      {"POINT_ID", Int},
-                      {"CIRCLE_CHARACTER", Text},
-                      {"X_COORD", Text},
-                      {"Y_COORD", Text}}});
+    for (const char* name : { "MINE_PROSPECT_COORD_APPLY", "MINE_PROSPECT_COORD_APPLY80" }) {
+        t.push_back({ name, "ID",
+            { { "ID", Key }, { "APPLY_ID", Int }, { "PLOT_ID", Int }, { "CIRCLE_ID", Int },
+                { "POINT_ID", Int }, { "CIRCLE_CHARACTER", Text }, { "X_COORD", Text },
+                { "Y_COORD", Text } } });
     }
 
-    t.push_back({"mine_prospect_change_apply", "ID",
-                 {{"ID", Key},
-                  {"Mine_ID", Int},
-                  {"Apply_type", Text},
-                  {"change_kind", Text},
-                  {"change_reason", Text},
-                  {"request_reason", Text},
-                  {"complate_info", Text}}});
-    t.push_back({"MINE_prospect_changeapp_Rel", "ID",
-                 {{"ID", Key}, {"Apply_ID", Int}, {"CHANG_ID", Int}, {"Old_Permit_No", Text}}});
-    t.push_back({"mine_prospect_transfer_apply", "ID",
-                 {{"ID", Key},
-                  {"Apply_ID", Int},
-                  {"ATTORNTYPE", Text},
-                  {"apply_type", Text},
-                  {"prepare_layOut_size", Text},
-                  {"fund_condition", Text},
-                  {"technology_condition", Text},
-                  {"equipment_condition", Text}}});
+    t.push_back({ "mine_prospect_change_apply", "ID",
+        { { "ID", Key }, { "Mine_ID", Int }, { "Apply_type", Text }, { "change_kind", Text },
+            { "change_reason", Text }, { "request_reason", Text }, { "complate_info", Text } } });
+    t.push_back({ "MINE_prospect_changeapp_Rel", "ID",
+        { { "ID", Key }, { "Apply_ID", Int }, { "CHANG_ID", Int }, { "Old_Permit_No", Text } } });
+    t.push_back({ "mine_prospect_transfer_apply", "ID",
+        { { "ID", Key }, { "Apply_ID", Int }, { "ATTORNTYPE", Text }, { "apply_type", Text },
+            { "prepare_layOut_size", Text }, { "fund_condition", Text }, { "technology_condition", Text },
+            { "equipment_condition", Text } } });
     {
-        TableDef b{"Mine_prospect_trans_body_apply", "ID", {{"ID", Key}, {"TRANSFER_ID", Int}}};
-        for (auto& c : textColumns({"Proposer", "Address", "Link_man", "Telephone", "Postalcode",
-                                    "Legal_Representative", "bank_of_deposit", "Bank_account", "economy_kind"}))
+        TableDef b { "Mine_prospect_trans_body_apply", "ID", { { "ID", Key }, { "TRANSFER_ID", Int } } };
+        for (auto& c : textColumns({ "Proposer", "Address", "Link_man", "Telephone", "Postalcode",
+                 "Legal_Representative", "bank_of_deposit", "Bank_account", "economy_kind" }))
             b.columns.push_back(c);
         t.push_back(std::move(b));
     }
-    t.push_back({"mine_prospect_transfer_appRel", "ID", {{"ID", Key}, {"TRANSFER_ID", Int}, {"His_ID", Int}}});
+    t.push_back({ "mine_prospect_transfer_appRel", "ID",
+        { { "ID", Key }, { "TRANSFER_ID", Int }, { "His_ID", Int } } });
     {
-        TableDef h{"mine_prospect_transfer_apphis", "His_ID", {{"His_ID", Key}}};
-        for (auto& c : textColumns({"Old_Apply_No", "Award_certificate_units", "OldEffect_Date_Start",
-                                    "OldEffect_Date_Stop", "obtain_date", "Transfer_price", "evaluate_value",
-                                    "evaluate_units_name", "evaluate_units_No", "right_disputed", "fund_source",
-                                    "complated_lay_out", "obtain_mode", "transfer_reason_mode",
-                                    "survey_evolve_info", "superior_idea", "superior_sign_date", "Accept_Aim"}))
+        TableDef h { "mine_prospect_transfer_apphis", "His_ID", { { "His_ID", Key } } };
+        for (auto& c : textColumns({ "Old_Apply_No", "Award_certificate_units", "OldEffect_Date_Start",
+                 "OldEffect_Date_Stop", "obtain_date", "Transfer_price", "evaluate_value",
+                 "evaluate_units_name", "evaluate_units_No", "right_disputed", "fund_source",
+                 "complated_lay_out", "obtain_mode", "transfer_reason_mode", "survey_evolve_info",
+                 "superior_idea", "superior_sign_date", "Accept_Aim" }))
             h.columns.push_back(c);
         t.push_back(std::move(h));
     }
     {
-        TableDef c{"mine_prospect_complete_apply", "ID", {{"ID", Key}, {"Apply_ID", Int}}};
-        for (auto& col : textColumns({"permit_No", "OldEffect_Date_Start", "OldEffect_Date_Stop",
-                                      "total_mine_charge", "complete_area", "complete_date", "logout_kind",
-                                      "request_logout_reason", "project_complate_info", "check_and_accept_idea",
-                                      "remark"}))
+        TableDef c { "mine_prospect_complete_apply", "ID", { { "ID", Key }, { "Apply_ID", Int } } };
+        for (auto& col : textColumns({ "permit_No", "OldEffect_Date_Start", "OldEffect_Date_Stop",
+                 "total_mine_charge", "complete_area", "complete_date", "logout_kind",
+                 "request_logout_reason", "project_complate_info", "check_and_accept_idea", "remark" }))
             c.columns.push_back(col);
         t.push_back(std::move(c));
     }
     {
-        TableDef y{"Mine_Prospect_Year_Inspect_App", "ID", {{"ID", Key}, {"MINE_ID", Int}}};
-        for (auto& c : textColumns(
-                 {"PROJET_NAME", "Year", "Permit_No", "PROPOSER", "SURVEY_UNITS", "Certificate_no", "economy_kind",
-                  "SURVEY_MINE_KIND", "TOTAL_AREA", "EFFECT_DATE_START", "EFFECT_DATE_STOP", "Fill_In_Form_Person",
-                  "Fill_In_Form_Date", "Telephone", "Res_Survey_Cost", "Country_Res_Repair_Cost",
-                  "Country_Finance_Allowance", "Country_Finance_Expert", "Country_Finance_Devotion",
-                  "Apanage_Prospect_Cost", "Locality_Res_Repair_Cost", "Locality_Finance_Allowance",
-                  "Locality_Finance_Devotion", "Enterprise_Devotion", "HkMcTw_Enterprise_Devotion",
-                  "FordOuter_Enterprise_Devotion", "Individual_Devotion", "Other_Fund_Devotion",
-                  "Year_Excess_Devotion", "Machine_Drilling_Load", "Delve_Drilling_Load", "Slot_Drilling_Load",
-                  "Fleet_Well_Load", "Higher_Technician", "Intermediate_Technician", "Elementary_Technician",
-                  "Geology_Technician", "Physical_Chemistry_Technician", "Prospect_Technician", "Other_Technician",
-                  "Perambulate_Production", "Exist_Mostly_Problem", "Use_Cost_Pay_Instance"}))
+        TableDef y { "Mine_Prospect_Year_Inspect_App", "ID", { { "ID", Key }, { "MINE_ID", Int } } };
+        for (auto& c :
+            textColumns({ "PROJET_NAME", "Year", "Permit_No", "PROPOSER", "SURVEY_UNITS", "Certificate_no",
+                "economy_kind", "SURVEY_MINE_KIND", "TOTAL_AREA", "EFFECT_DATE_START", "EFFECT_DATE_STOP",
+                "Fill_In_Form_Person", "Fill_In_Form_Date", "Telephone", "Res_Survey_Cost",
+                "Country_Res_Repair_Cost", "Country_Finance_Allowance", "Country_Finance_Expert",
+                "Country_Finance_Devotion", "Apanage_Prospect_Cost", "Locality_Res_Repair_Cost",
+                "Locality_Finance_Allowance", "Locality_Finance_Devotion", "Enterprise_Devotion",
+                "HkMcTw_Enterprise_Devotion", "FordOuter_Enterprise_Devotion", "Individual_Devotion",
+                "Other_Fund_Devotion", "Year_Excess_Devotion", "Machine_Drilling_Load", "Delve_Drilling_Load",
+                "Slot_Drilling_Load", "Fleet_Well_Load", "Higher_Technician", "Intermediate_Technician",
+                "Elementary_Technician", "Geology_Technician", "Physical_Chemistry_Technician",
+                "Prospect_Technician", "Other_Technician", "Perambulate_Production", "Exist_Mostly_Problem",
+                "Use_Cost_Pay_Instance" }))
             y.columns.push_back(c);
         t.push_back(std::move(y));
     }
-    t.push_back({"Mine_Prospect_Diggings_Size", "ID",
-                 {{"ID", Key}, {"Inspect_ID", Int}, {"MINE_KIND", Text}, {"CORTROL_SIZE", Text},
-                  {"FORECAST_SIZE", Text}}});
+    t.push_back({ "Mine_Prospect_Diggings_Size", "ID",
+        { { "ID", Key }, { "Inspect_ID", Int }, { "MINE_KIND", Text }, { "CORTROL_SIZE", Text },
+            { "FORECAST_SIZE", Text } } });
 
-    t.push_back({"FILE_LIST", "ID", {{"ID", Key}, {"Mine_ID", Int}, {"File_name", Text}}});
+    t.push_back({ "FILE_LIST", "ID", { { "ID", Key }, { "Mine_ID", Int }, { "File_name", Text } } });
     // pk_values has TEXT affinity: compared with a bare number the number is turned into text
     // first, so "pk_values=12" and "pk_values='12'" match the same rows.
-    t.push_back({"FILE_SCAN", "ID",
-                 {{"ID", Key},
-                  {"pk_values", Text},
-                  {"Table_Name", Text},
-                  {"scan_pk", Text},
-                  {"page_no", Int},
-                  {"title", Text},
-                  {"notes", Text},
-                  {"Scan_image", Blob}}});
+    t.push_back({ "FILE_SCAN", "ID",
+        { { "ID", Key }, { "pk_values", Text }, { "Table_Name", Text }, { "scan_pk", Text },
+            { "page_no", Int }, { "title", Text }, { "notes", Text }, { "Scan_image", Blob } } });
 
-    t.push_back({"mine_setting_instance", nullptr,
-                 textColumns({"system_type", "Area", "Apply_no", "mine_name", "permit_no",
-                              "period_of_validity_start", "period_of_validity_end", "Oblegee", "Economy_Tpye",
-                              "Award_Letter_Organ", "Remark"})});
-    t.push_back({"Mine_Setting_Idea", nullptr,
-                 textColumns({"System_type", "Area", "apply_no", "Transact_Idea", "Transact_person",
-                              "Transact_date", "Approve_organ"})});
-    t.push_back({"reportflag", nullptr, {{"busino", Text}, {"isport", Text}}});
+    t.push_back({ "mine_setting_instance", nullptr,
+        textColumns({ "system_type", "Area", "Apply_no", "mine_name", "permit_no", "period_of_validity_start",
+            "period_of_validity_end", "Oblegee", "Economy_Tpye", "Award_Letter_Organ", "Remark" }) });
+    t.push_back({ "Mine_Setting_Idea", nullptr,
+        textColumns({ "System_type", "Area", "apply_no", "Transact_Idea", "Transact_person", "Transact_date",
+            "Approve_organ" }) });
+    t.push_back({ "reportflag", nullptr, { { "busino", Text }, { "isport", Text } } });
     return t;
 }
 
@@ -236,7 +208,8 @@ bool createSchema(QSqlDatabase db, QString* error)
         QStringList cols;
         for (const ColumnDef& c : t.columns)
             cols << QStringLiteral("%1 %2").arg(QLatin1String(c.name), QLatin1String(c.type));
-        const QString sql = QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.name), cols.join(", "));
+        const QString sql
+            = QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(t.name), cols.join(", "));
         if (!q.exec(sql)) {
             if (error)
                 *error = q.lastError().text();

@@ -10,7 +10,8 @@ namespace kq {
 QString projectCaptionPrefix(const QString& busiNo, const QString& attornType, const QString& changeType)
 {
     if (busiNo == Busi::Transfer)
-        return attornType == QLatin1String("1") ? QStringLiteral("（整体转让）") : QStringLiteral("（部分转让）");
+        return attornType == QLatin1String("1") ? QStringLiteral("（整体转让）")
+                                                : QStringLiteral("（部分转让）");
     if (busiNo == Busi::Change) {
         if (changeType == QLatin1String("1"))
             return QStringLiteral("（一般变更）");
@@ -39,17 +40,17 @@ bool completeItem(const QString& busiNo, ProjectItem* item, QSqlDatabase db, QSt
     QSqlQuery q(db);
     if (busiNo == Busi::Transfer) {
         if (!RunQuery(1, q,
-                      QStringLiteral("select Attorntype from mine_prospect_transfer_apply where apply_id="
-                                     "(select apply_id from mine_prospect_base_apply where mine_id=? "
-                                     "order by rowid limit 1) order by rowid limit 1"),
-                      {item->mineId}, error))
+                QStringLiteral("select Attorntype from mine_prospect_transfer_apply where apply_id="
+                               "(select apply_id from mine_prospect_base_apply where mine_id=? "
+                               "order by rowid limit 1) order by rowid limit 1"),
+                { item->mineId }, error))
             return false;
         item->attornType = q.isValid() ? q.value(0).toString() : QString();
     } else if (busiNo == Busi::Change) {
         if (!RunQuery(1, q,
-                      QStringLiteral("select Apply_type from mine_prospect_change_apply where Mine_ID=? "
-                                     "order by rowid limit 1"),
-                      {item->mineId}, error))
+                QStringLiteral("select Apply_type from mine_prospect_change_apply where Mine_ID=? "
+                               "order by rowid limit 1"),
+                { item->mineId }, error))
             return false;
         item->changeType = q.isValid() ? q.value(0).toString() : QString();
     }
@@ -59,13 +60,13 @@ bool completeItem(const QString& busiNo, ProjectItem* item, QSqlDatabase db, QSt
 
 } // namespace
 
-bool ListProjects(const QString& busiNo, const QString& remark, QList<ProjectItem>* items, QSqlDatabase db,
-                  QString* error)
+bool ListProjects(
+    const QString& busiNo, const QString& remark, QList<ProjectItem>* items, QSqlDatabase db, QString* error)
 {
     items->clear();
     QSqlQuery q(db);
     QString sql = QStringLiteral("select Mine_ID, Proj_Name from Mine_Proj where busino=?");
-    QVariantList binds{busiNo};
+    QVariantList binds { busiNo };
     if (!remark.isEmpty()) {
         sql += QStringLiteral(" and Remark=?");
         binds << remark;
@@ -90,8 +91,8 @@ bool FindProject(const QString& mineId, ProjectItem* item, bool* found, QSqlData
 {
     *found = false;
     QSqlQuery q(db);
-    if (!RunQuery(1, q, QStringLiteral("select Mine_ID, Proj_Name, busino from Mine_Proj where Mine_ID=?"), {mineId},
-                  error))
+    if (!RunQuery(1, q, QStringLiteral("select Mine_ID, Proj_Name, busino from Mine_Proj where Mine_ID=?"),
+            { mineId }, error))
         return false;
     if (!q.isValid())
         return true;

@@ -11,8 +11,8 @@ namespace kq {
 struct ProjectItem
 {
     QString mineId;
-    QString name;       // Proj_Name as stored
-    QString caption;    // name with its business prefix
+    QString name; // Proj_Name as stored
+    QString caption; // name with its business prefix
     QString attornType; // 050209: Attorntype of the first application's transfer row
     QString changeType; // 050214: Apply_type of the project's change record
 };
@@ -28,11 +28,11 @@ QString entryCaptionPrefix(const QString& busiNo, const QString& attornType, con
 
 // Projects of a business in table order. With a non-empty `remark` only projects whose
 // Remark equals it are listed (the change sub-kind filter).
-bool ListProjects(const QString& busiNo, const QString& remark, QList<ProjectItem>* items, QSqlDatabase db = mainDb(),
-                  QString* error = nullptr);
+bool ListProjects(const QString& busiNo, const QString& remark, QList<ProjectItem>* items,
+    QSqlDatabase db = mainDb(), QString* error = nullptr);
 
 // One project by its Mine_ID (ok with `found` false when there is none).
 bool FindProject(const QString& mineId, ProjectItem* item, bool* found, QSqlDatabase db = mainDb(),
-                 QString* error = nullptr);
+    QString* error = nullptr);
 
 } // namespace kq

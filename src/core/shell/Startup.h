@@ -16,13 +16,13 @@ QString programDir();
 struct StartupOutcome
 {
     enum Status {
-        Ready,           // the working connection is open
-        IniMissing,      // "mdb.ini" is not in the program folder
+        Ready, // the working connection is open
+        IniMissing, // "mdb.ini" is not in the program folder
         DatabaseMissing, // connstr names a file that does not exist
         DatabaseInvalid, // the file is not a database or lacks tables of the schema
     };
     Status status = Ready;
-    QString message;      // the warning to show, for every status but Ready
+    QString message; // the warning to show, for every status but Ready
     QString databasePath; // the path that was (or would have been) opened
 };
 

@@ -54,11 +54,11 @@ QString scriptedFile()
 } // namespace
 
 QMessageBox::StandardButton message(QWidget* parent, const QString& title, const QString& text, Icon icon,
-                                    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     ScriptState& s = script();
     if (s.enabled) {
-        s.shown.append({title, text});
+        s.shown.append({ title, text });
         if (!s.answers.isEmpty())
             return s.answers.dequeue();
         if (defaultButton != QMessageBox::NoButton)
@@ -162,7 +162,7 @@ void DialogScript::pushAnswer(QMessageBox::StandardButton answer)
 
 void DialogScript::pushFile(const QString& path)
 {
-    script().files.enqueue(path.isEmpty() ? QStringList() : QStringList{path});
+    script().files.enqueue(path.isEmpty() ? QStringList() : QStringList { path });
 }
 
 void DialogScript::pushFiles(const QStringList& paths)

@@ -17,8 +17,8 @@ namespace kq::ui {
 enum class Icon { None, Information, Warning, Question, Critical };
 
 QMessageBox::StandardButton message(QWidget* parent, const QString& title, const QString& text, Icon icon,
-                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
 // "提示" with an OK button (information icon), and "警告" with a warning icon.
 void info(QWidget* parent, const QString& text, const QString& title = QStringLiteral("提示"));
@@ -28,8 +28,8 @@ bool confirm(QWidget* parent, const QString& text, const QString& title, Icon ic
 
 QString openFileName(QWidget* parent, const QString& caption, const QString& filter, const QString& dir = {});
 // Open-file dialog with multiple selection: the chosen files in the dialog's order, empty on cancel.
-QStringList openFileNames(QWidget* parent, const QString& caption, const QString& filter,
-                          const QString& dir = {});
+QStringList openFileNames(
+    QWidget* parent, const QString& caption, const QString& filter, const QString& dir = {});
 QString saveFileName(QWidget* parent, const QString& caption, const QString& filter, const QString& dir = {});
 QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir = {});
 
@@ -55,8 +55,8 @@ public:
     static bool isEnabled();
 
     static void pushAnswer(QMessageBox::StandardButton answer); // for the next message()
-    static void pushFile(const QString& path);                   // for the next file dialog ("" = cancel)
-    static void pushFiles(const QStringList& paths);             // for the next file dialog (empty = cancel)
+    static void pushFile(const QString& path); // for the next file dialog ("" = cancel)
+    static void pushFiles(const QStringList& paths); // for the next file dialog (empty = cancel)
     static void pushDialog(std::function<int(QDialog*)> handler); // for the next execDialog()
 
     static QList<ShownMessage> messages();
