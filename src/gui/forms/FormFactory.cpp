@@ -2,6 +2,7 @@
 
 #include "gui/forms/TMine_FrameBase_F.h"
 #include "gui/forms/TMine_ProspectApply_F.h"
+#include "gui/forms/TMine_ProspectAttornApply_F.h"
 
 #include <QHash>
 #include <functional>
@@ -26,6 +27,8 @@ const QList<FormEntry>& formTable()
             [](QWidget* parent) -> TMine_FrameBase_F* { return new TMine_FrameBase_F(parent); } },
         { "TMine_ProspectApply_F",
             [](QWidget* parent) -> TMine_FrameBase_F* { return new TMine_ProspectApply_F(parent); } },
+        { "TMine_ProspectAttornApply_F",
+            [](QWidget* parent) -> TMine_FrameBase_F* { return new TMine_ProspectAttornApply_F(parent); } },
     };
     return table;
 }

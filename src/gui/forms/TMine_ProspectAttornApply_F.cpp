@@ -1,0 +1,221 @@
+#include "gui/forms/TMine_ProspectAttornApply_F.h"
+
+#include "core/data/RunState.h"
+#include "core/data/Transaction.h"
+#include "core/forms/TransferChecks.h"
+#include "core/forms/TransferStore.h"
+#include "gui/common/Dialogs.h"
+#include "gui/forms/KeyFilter.h"
+#include "gui/forms/LicenceBaseInfoPanel.h"
+#include "gui/forms/TransferInfoPanel.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kq {
+
+TMine_ProspectAttornApply_F::TMine_ProspectAttornApply_F(QWidget* parent)
+    : TMine_ProspectApply_F(parent)
+{
+    setObjectName(QStringLiteral("TMine_ProspectAttornApply_F"));
+
+    // On page "基本信息" the applicant is the transferor, and the money and contact boxes take
+    // any text.
+    if (auto* applicant = m_baseInfo->findChild<QGroupBox*>(QStringLiteral("grpProposer")))
+        applicant->setTitle(QStringLiteral("转让人信息"));
+    for (QLineEdit* e :
+        { m_baseInfo->EdtMoney_amount, m_baseInfo->EdtNational_invest, m_baseInfo->EdtLocal_invest,
+            m_baseInfo->EdtEnterprise_invest, m_baseInfo->EdtForeign_company_invest,
+            m_baseInfo->EdtPersonal_invest, m_baseInfo->EdtOther_invest, m_baseInfo->EdtAccounts,
+            m_baseInfo->EdtPostalcode, m_baseInfo->EdtTelephone }) {
+        qDeleteAll(e->findChildren<KeyFilter*>(Qt::FindDirectChildrenOnly));
+        e->setAttribute(Qt::WA_InputMethodEnabled, true);
+    }
+
+    QWidget* page3 = page(3);
+    auto* scroll = new QScrollArea(page3);
+    scroll->setObjectName(QStringLiteral("scrAttornInfo"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    m_transfer = new TransferInfoPanel;
+    scroll->setWidget(m_transfer);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* l3 = new QVBoxLayout(page3);
+    l3->setContentsMargins(1, 1, 1, 1);
+    l3->addWidget(scroll);
+    pages()->setTabText(2, QStringLiteral("转让信息"));
+
+    ApplyPageRule();
+}
+
+TMine_ProspectAttornApply_F::~TMine_ProspectAttornApply_F() = default;
+
+QString TMine_ProspectAttornApply_F::projectKind() const
+{
+    return TransferProjectKind;
+}
+
+// ---- loading -------------------------------------------------------------------------------
+
+void TMine_ProspectAttornApply_F::LoadData(const QString& applyId)
+{
+    m_transfer->fillCombos();
+    TMine_ProspectApply_F::LoadData(applyId);
+}
+
+void TMine_ProspectAttornApply_F::ReadData()
+{
+    m_keys = TransferKeys();
+    TMine_ProspectApply_F::ReadData();
+    // Without its base row (creating it failed and was reported) the entry has nothing more.
+    if (m_applyId <= 0)
+        return;
+    if (!FindTransfer())
+        return;
+    ReadTransfer();
+    ReadTransferBody();
+    ReadHistory();
+    trackChanges();
+    setModified(false);
+}
+
+bool TMine_ProspectAttornApply_F::FindTransfer()
+{
+    QString error;
+    const RunState& state = run();
+    if (!OpenTransferEntry(m_applyId, state.gMineId.toInt(), state.gAttornType, state.gAttornPart, &m_keys,
+            mainDb(), &error)) {
+        ui::databaseError(this, error);
+        return false;
+    }
+    return true;
+}
+
+void TMine_ProspectAttornApply_F::ReadTransfer()
+{
+    TransferValues v = m_transfer->values();
+    QString type;
+    QString part;
+    bool found = false;
+    QString error;
+    if (!kq::ReadTransfer(m_keys.transferId, &v, &type, &part, &found, mainDb(), &error)) {
+        ui::databaseError(this, error);
+        return;
+    }
+    if (!found)
+        return;
+    // The entry's own type and part, so that saving names it after its part.
+    run().gAttornType = type;
+    run().gAttornPart = part;
+    m_transfer->setValues(v);
+    m_transfer->labAttornApply->setText(TransferPageTitle(type, part));
+}
+
+void TMine_ProspectAttornApply_F::ReadTransferBody()
+{
+    TransferValues v = m_transfer->values();
+    bool found = false;
+    int bodyId = 0;
+    QString error;
+    if (!kq::ReadTransferBody(m_keys.transferId, &v, &bodyId, &found, mainDb(), &error)) {
+        ui::databaseError(this, error);
+        return;
+    }
+    if (!found)
+        return;
+    m_keys.bodyId = bodyId;
+    m_transfer->setValues(v);
+}
+
+void TMine_ProspectAttornApply_F::ReadHistory()
+{
+    TransferValues v = m_transfer->values();
+    bool found = false;
+    QString error;
+    if (!kq::ReadHistory(m_keys.transferId, m_applyId, &v, &found, mainDb(), &error)) {
+        ui::databaseError(this, error);
+        return;
+    }
+    m_transfer->setValues(v);
+}
+
+// ---- checks and saving ---------------------------------------------------------------------
+
+bool TMine_ProspectAttornApply_F::CheckData()
+{
+    const bool licenceOk = TMine_ProspectApply_F::CheckData();
+    const QStringList faults = TransferFaults(m_transfer->values());
+    if (faults.isEmpty())
+        return licenceOk;
+    ui::message(
+        this, QStringLiteral("提示"), TransferFaultText(faults), ui::Icon::Information, QMessageBox::Ok);
+    return false;
+}
+
+bool TMine_ProspectAttornApply_F::WriteData()
+{
+    if (m_keys.transferId <= 0) {
+        // The entry's transfer rows could not be created when it was opened.
+        ui::warn(this, QStringLiteral("保存转让信息失败"));
+        return false;
+    }
+    WriteTransaction tx(mainDb());
+    QString error;
+    if (!tx.begin(&error)) {
+        ui::databaseError(this, error);
+        return false;
+    }
+    if (!TMine_ProspectApply_F::WriteData())
+        return false; // the transaction rolls back
+    int hisId = 0;
+    TransferWriteStep failed = TransferWriteStep::None;
+    if (!WriteTransferData(m_applyId, run().gMineId.toInt(), m_keys, m_transfer->values(), &hisId, &failed,
+            mainDb(), &error)) {
+        QString text;
+        switch (failed) {
+        case TransferWriteStep::Transfer:
+            text = QStringLiteral("保存转让信息失败");
+            break;
+        case TransferWriteStep::Bodies:
+            text = QStringLiteral("保存转让人信息失败");
+            break;
+        case TransferWriteStep::History:
+            text = QStringLiteral("保存转让历史数据失败");
+            break;
+        case TransferWriteStep::Link:
+            text = QStringLiteral("保存转让历史信息失败");
+            break;
+        case TransferWriteStep::Base:
+            text = QStringLiteral("保存业务类型失败");
+            break;
+        case TransferWriteStep::None:
+            ui::databaseError(this, error);
+            return false;
+        }
+        ui::warn(this, text + QStringLiteral("\n") + error);
+        return false;
+    }
+    if (!tx.commit(&error)) {
+        ui::databaseError(this, error);
+        return false;
+    }
+    return true;
+}
+
+bool TMine_ProspectAttornApply_F::SaveData()
+{
+    if (!TMine_ProspectApply_F::SaveData())
+        return false;
+    // The keys as committed: the first save created the history row.
+    QString error;
+    if (!FindTransferRel(m_keys.transferId, &m_keys.relId, &m_keys.hisId, mainDb(), &error))
+        ui::databaseError(this, error);
+    return true;
+}
+
+} // namespace kq
