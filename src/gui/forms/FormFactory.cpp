@@ -3,6 +3,8 @@
 #include "gui/forms/TMine_FrameBase_F.h"
 #include "gui/forms/TMine_ProspectApply_F.h"
 #include "gui/forms/TMine_ProspectAttornApply_F.h"
+#include "gui/forms/TMine_ProspectLogoutApply_F.h"
+#include "gui/forms/TMine_ProspectYearInspectApp_F.h"
 
 #include <QHash>
 #include <functional>
@@ -29,6 +31,12 @@ const QList<FormEntry>& formTable()
             [](QWidget* parent) -> TMine_FrameBase_F* { return new TMine_ProspectApply_F(parent); } },
         { "TMine_ProspectAttornApply_F",
             [](QWidget* parent) -> TMine_FrameBase_F* { return new TMine_ProspectAttornApply_F(parent); } },
+        { "TMine_ProspectLogoutApply_F",
+            [](QWidget* parent) -> TMine_FrameBase_F* { return new TMine_ProspectLogoutApply_F(parent); } },
+        { "TMine_ProspectYearInspectApp_F",
+            [](QWidget* parent) -> TMine_FrameBase_F* {
+                return new TMine_ProspectYearInspectApp_F(parent);
+            } },
     };
     return table;
 }

@@ -1,0 +1,163 @@
+#include "gui/forms/TMine_ProspectLogoutApply_F.h"
+
+#include "core/data/Transaction.h"
+#include "core/forms/CancelStore.h"
+#include "gui/common/Dialogs.h"
+#include "gui/forms/CancelCompletionPanel.h"
+#include "gui/forms/KeyFilter.h"
+#include "gui/forms/LicenceBaseInfoPanel.h"
+
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kq {
+
+TMine_ProspectLogoutApply_F::TMine_ProspectLogoutApply_F(QWidget* parent)
+    : TMine_ProspectApply_F(parent)
+{
+    setObjectName(QStringLiteral("TMine_ProspectLogoutApply_F"));
+
+    // The survey-investment years of a cancellation are kept as they are.
+    LicenceBaseInfoPanel* base = baseInfoPanel();
+    disconnect(base->sbtn_Add, nullptr, this, nullptr);
+    disconnect(base->sbtn_Delete, nullptr, this, nullptr);
+    // The amount, funding and applicant numbers take any text on this form.
+    for (QLineEdit* edit : { base->EdtMoney_amount, base->EdtNational_invest, base->EdtLocal_invest,
+             base->EdtEnterprise_invest, base->EdtForeign_company_invest, base->EdtPersonal_invest,
+             base->EdtOther_invest, base->EdtAccounts, base->EdtPostalcode, base->EdtTelephone }) {
+        for (KeyFilter* filter : edit->findChildren<KeyFilter*>(Qt::FindDirectChildrenOnly)) {
+            edit->removeEventFilter(filter);
+            delete filter;
+        }
+        edit->setAttribute(Qt::WA_InputMethodEnabled, true);
+    }
+
+    QWidget* page3 = page(3);
+    auto* scroll = new QScrollArea(page3);
+    scroll->setObjectName(QStringLiteral("scrCompletion"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    m_completion = new CancelCompletionPanel;
+    scroll->setWidget(m_completion);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* l3 = new QVBoxLayout(page3);
+    l3->setContentsMargins(1, 1, 1, 1);
+    l3->addWidget(scroll);
+    pages()->setTabText(2, QStringLiteral("完成信息"));
+
+    ApplyPageRule();
+}
+
+TMine_ProspectLogoutApply_F::~TMine_ProspectLogoutApply_F() = default;
+
+QString TMine_ProspectLogoutApply_F::projectKind() const
+{
+    return CancelProjectKind;
+}
+
+void TMine_ProspectLogoutApply_F::LoadData(const QString& applyId)
+{
+    m_completion->fillKinds();
+    TMine_ProspectApply_F::LoadData(applyId);
+}
+
+void TMine_ProspectLogoutApply_F::ReadData()
+{
+    TMine_ProspectApply_F::ReadData();
+    if (m_applyId <= 0)
+        return; // the licence rows could not be created; their error was shown
+    if (!FindCompletion())
+        return;
+    ReadCompletion();
+    ReadArchiveInfo();
+    trackChanges();
+    setModified(false);
+}
+
+bool TMine_ProspectLogoutApply_F::FindCompletion()
+{
+    QString error;
+    if (FindOrAddCompletion(m_applyId, &m_completeId, nullptr, mainDb(), &error))
+        return true;
+    m_completeId = 0;
+    ui::databaseError(this, error);
+    return false;
+}
+
+void TMine_ProspectLogoutApply_F::ReadCompletion()
+{
+    CancelValues v = m_completion->values();
+    bool found = false;
+    QString error;
+    if (!kq::ReadCompletion(m_completeId, &v, &found, mainDb(), &error)) {
+        ui::databaseError(this, error);
+        return;
+    }
+    if (found)
+        m_completion->setValues(v);
+}
+
+void TMine_ProspectLogoutApply_F::ReadArchiveInfo()
+{
+    CancelValues v = m_completion->values();
+    bool found = false;
+    QString error;
+    if (!kq::ReadArchiveInfo(m_applyId, &v, &found, mainDb(), &error)) {
+        ui::databaseError(this, error);
+        return;
+    }
+    if (found) {
+        m_projectRecordNo = v.projectRecordNo;
+        m_completion->setValues(v);
+    }
+}
+
+bool TMine_ProspectLogoutApply_F::WriteCompletion()
+{
+    QString error;
+    if (kq::WriteCompletion(m_completeId, m_completion->values(), mainDb(), &error))
+        return true;
+    ui::warn(this, QStringLiteral("保存注销信息失败\n") + error);
+    return false;
+}
+
+bool TMine_ProspectLogoutApply_F::WriteArchiveInfo()
+{
+    QString error;
+    if (kq::WriteArchiveInfo(m_applyId, m_completion->values(), mainDb(), &error)) {
+        m_projectRecordNo = m_completion->values().projectRecordNo;
+        return true;
+    }
+    ui::info(this, QStringLiteral("保存基本信息失败！\n") + error);
+    return false;
+}
+
+bool TMine_ProspectLogoutApply_F::WriteData()
+{
+    WriteTransaction tx(mainDb());
+    QString error;
+    if (!tx.begin(&error)) {
+        ui::databaseError(this, error);
+        return false;
+    }
+    // Each writer reports its own failure; the transaction then takes back all of this save.
+    if (!TMine_ProspectApply_F::WriteData() || !WriteCompletion() || !WriteArchiveInfo())
+        return false;
+    if (!tx.commit(&error)) {
+        ui::databaseError(this, error);
+        return false;
+    }
+    return true;
+}
+
+bool TMine_ProspectLogoutApply_F::SaveData()
+{
+    // The archive columns are written with the rest of the save (WriteData).
+    return TMine_ProspectApply_F::SaveData();
+}
+
+} // namespace kq
