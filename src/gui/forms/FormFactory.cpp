@@ -3,6 +3,7 @@
 #include "gui/forms/TMine_FrameBase_F.h"
 #include "gui/forms/TMine_ProspectApply_F.h"
 #include "gui/forms/TMine_ProspectAttornApply_F.h"
+#include "gui/forms/TMine_ProspectChangeApply_F.h"
 #include "gui/forms/TMine_ProspectLogoutApply_F.h"
 #include "gui/forms/TMine_ProspectYearInspectApp_F.h"
 
@@ -37,6 +38,8 @@ const QList<FormEntry>& formTable()
             [](QWidget* parent) -> TMine_FrameBase_F* {
                 return new TMine_ProspectYearInspectApp_F(parent);
             } },
+        { "TMine_ProspectChangeApply_F",
+            [](QWidget* parent) -> TMine_FrameBase_F* { return new TMine_ProspectChangeApply_F(parent); } },
     };
     return table;
 }

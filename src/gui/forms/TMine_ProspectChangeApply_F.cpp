@@ -1,0 +1,283 @@
+#include "gui/forms/TMine_ProspectChangeApply_F.h"
+
+#include "core/data/RunState.h"
+#include "core/data/Transaction.h"
+#include "core/forms/ChangeChecks.h"
+#include "core/forms/ChangeStore.h"
+#include "gui/common/Dialogs.h"
+#include "gui/forms/ChangeApplyPanel.h"
+#include "gui/forms/DateEditBox.h"
+#include "gui/forms/FormHost.h"
+#include "gui/forms/KeyFilter.h"
+#include "gui/forms/LicenceBaseInfoPanel.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kq {
+
+TMine_ProspectChangeApply_F::TMine_ProspectChangeApply_F(QWidget* parent)
+    : TMine_ProspectApply_F(parent)
+{
+    setObjectName(QStringLiteral("TMine_ProspectChangeApply_F"));
+
+    // Funding, account, postal code and telephone boxes take any key on this form.
+    LicenceBaseInfoPanel* b = baseInfoPanel();
+    for (QLineEdit* e : { b->EdtMoney_amount, b->EdtNational_invest, b->EdtLocal_invest,
+             b->EdtEnterprise_invest, b->EdtForeign_company_invest, b->EdtPersonal_invest, b->EdtOther_invest,
+             b->EdtAccounts, b->EdtPostalcode, b->EdtTelephone }) {
+        qDeleteAll(e->findChildren<KeyFilter*>(Qt::FindDirectChildrenOnly));
+        e->setAttribute(Qt::WA_InputMethodEnabled, true);
+    }
+
+    QWidget* page3 = page(3);
+    auto* scroll = new QScrollArea(page3);
+    scroll->setObjectName(QStringLiteral("scrChangeInfo"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    m_change = new ChangeApplyPanel;
+    scroll->setWidget(m_change);
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_change->setAutoFillBackground(false);
+    auto* l3 = new QVBoxLayout(page3);
+    l3->setContentsMargins(1, 1, 1, 1);
+    l3->addWidget(scroll);
+
+    connect(
+        m_change->SpeedButton1, &QToolButton::clicked, this, &TMine_ProspectChangeApply_F::SpeedButton1Click);
+    connect(
+        m_change->SpeedButton2, &QToolButton::clicked, this, &TMine_ProspectChangeApply_F::SpeedButton2Click);
+    connect(m_change->Lbxpermit_no, &QListWidget::itemClicked, this,
+        &TMine_ProspectChangeApply_F::Lbxpermit_noClick);
+
+    ApplyPageRule();
+}
+
+TMine_ProspectChangeApply_F::~TMine_ProspectChangeApply_F() = default;
+
+QString TMine_ProspectChangeApply_F::projectKind() const
+{
+    return changeTypeInfo(run().gChangeType).projectKind;
+}
+
+// ---- loading -------------------------------------------------------------------------------
+
+void TMine_ProspectChangeApply_F::ReadData()
+{
+    TMine_ProspectApply_F::ReadData();
+    if (!FindChangeRecord())
+        return;
+    ReadChangeInfo(m_applyId);
+    ReadChangeRecord();
+    ReadPermitList();
+    const bool viewOnly = run().gViewOnly;
+    m_change->SpeedButton1->setEnabled(!viewOnly);
+    m_change->SpeedButton2->setEnabled(!viewOnly);
+    showChangeType();
+    trackChanges();
+    // The permit list is written at once by its buttons, so neither it nor its input box
+    // holds input waiting for Save.
+    disconnect(m_change->Edtpermit_no, nullptr, this, nullptr);
+    disconnect(m_change->Lbxpermit_no->model(), nullptr, this, nullptr);
+    setModified(false);
+}
+
+bool TMine_ProspectChangeApply_F::FindChangeRecord()
+{
+    QString error;
+    if (!FindOrAddChangeRecord(
+            run().gMineId.toInt(), run().gChangeType, &m_changeId, nullptr, mainDb(), &error)) {
+        ui::databaseError(this, error);
+        return false;
+    }
+    return true;
+}
+
+void TMine_ProspectChangeApply_F::ReadChangeInfo(int applyId)
+{
+    QString firstTime;
+    QString recordNo;
+    bool found = false;
+    QString error;
+    if (!kq::ReadChangeInfo(applyId, &firstTime, &recordNo, &found, mainDb(), &error)) {
+        ui::databaseError(this, error);
+        return;
+    }
+    if (!found)
+        return;
+    if (firstTime.isEmpty())
+        m_change->EdtFirst_time_setup->clear();
+    else
+        m_change->EdtFirst_time_setup->setDateText(firstTime);
+    m_change->EdtProject_record_no->setText(recordNo);
+}
+
+void TMine_ProspectChangeApply_F::ReadChangeRecord()
+{
+    ChangeRecord record;
+    QString error;
+    if (!kq::ReadChangeRecord(run().gMineId.toInt(), &record, mainDb(), &error)) {
+        ui::databaseError(this, error);
+        return;
+    }
+    if (!record.found)
+        return;
+    m_changeId = record.id;
+    run().gChangeType = record.applyType;
+    ChangeValues v = m_change->values();
+    v.changeReason = record.changeReason;
+    v.requestReason = record.requestReason;
+    v.complateInfo = record.complateInfo;
+    v.proposerChange = v.mineKindChange = v.diggingsChange = false;
+    applyChangeKind(record.changeKind, &v);
+    v.changeKindEnabled = changeTypeInfo(record.applyType).changeKindEnabled;
+    m_change->setValues(v);
+}
+
+void TMine_ProspectChangeApply_F::ReadPermitList()
+{
+    QStringList numbers;
+    QString error;
+    if (!kq::ReadPermitList(m_applyId, &numbers, mainDb(), &error))
+        ui::databaseError(this, error);
+    m_change->setPermitNumbers(numbers);
+    if (!numbers.isEmpty())
+        m_change->Edtpermit_no->setText(numbers.first());
+}
+
+void TMine_ProspectChangeApply_F::showChangeType()
+{
+    m_change->labChangeApply->setText(changeTypeInfo(run().gChangeType).title);
+}
+
+// ---- new entry -----------------------------------------------------------------------------
+
+bool TMine_ProspectChangeApply_F::NewData()
+{
+    FormHost* h = host();
+    const int entry = h ? h->selectedEntryIndex() : -1;
+    const QString previousEntryId = h ? h->entryId(entry) : QString();
+    const int previousId = m_applyId;
+
+    // The licence rows and the copied permit number are one new entry: all or nothing.
+    WriteTransaction tx(mainDb());
+    QString error;
+    if (!tx.begin(&error)) {
+        ui::databaseError(this, error);
+        return false;
+    }
+    if (!TMine_ProspectApply_F::NewData())
+        return false;
+    if (!CopyFirstPermit(run().gMineId.toInt(), m_applyId, mainDb(), &error) || !tx.commit(&error)) {
+        tx.rollback();
+        m_applyId = previousId;
+        if (h)
+            h->setEntryId(entry, previousEntryId);
+        ui::databaseError(this, error);
+        return false;
+    }
+    return true;
+}
+
+// ---- checks and saving ---------------------------------------------------------------------
+
+QStringList TMine_ProspectChangeApply_F::changeFaults() const
+{
+    return ChangeFaults(m_change->values());
+}
+
+bool TMine_ProspectChangeApply_F::CheckData()
+{
+    const bool licenceOk = TMine_ProspectApply_F::CheckData();
+    const QStringList faults = changeFaults();
+    if (!faults.isEmpty()) {
+        ui::message(
+            this, QStringLiteral("提示"), ChangeFaultText(faults), ui::Icon::Information, QMessageBox::Ok);
+        return false;
+    }
+    return licenceOk;
+}
+
+bool TMine_ProspectChangeApply_F::WriteChangeRecord()
+{
+    QString error;
+    if (kq::WriteChangeRecord(m_changeId, m_change->values(), mainDb(), &error))
+        return true;
+    ui::warn(this, QStringLiteral("保存变更信息失败！\n") + error);
+    return false;
+}
+
+bool TMine_ProspectChangeApply_F::WriteData()
+{
+    // The licence rows, the change record and the base row's archive columns are one save.
+    WriteTransaction tx(mainDb());
+    QString error;
+    if (!tx.begin(&error)) {
+        ui::databaseError(this, error);
+        return false;
+    }
+    if (!TMine_ProspectApply_F::WriteData())
+        return false;
+    if (!WriteChangeRecord())
+        return false;
+    if (!WriteChangeInfo(m_applyId, m_change->values(), mainDb(), &error)) {
+        ui::info(this, QStringLiteral("保存业务类型失败！\n") + error);
+        return false;
+    }
+    if (!tx.commit(&error)) {
+        ui::databaseError(this, error);
+        return false;
+    }
+    return true;
+}
+
+// ---- old permit numbers --------------------------------------------------------------------
+
+void TMine_ProspectChangeApply_F::SpeedButton1Click()
+{
+    if (run().gViewOnly)
+        return;
+    const QString number = m_change->Edtpermit_no->text().trimmed();
+    const QStringList listed = m_change->permitNumbers();
+    const QString fault = PermitInputFault(number, listed);
+    if (!fault.isEmpty()) {
+        ui::info(this, fault);
+        return;
+    }
+    const bool replace = !changeTypeInfo(run().gChangeType).severalPermits && listed.size() == 1;
+    QString error;
+    if (!AddPermit(m_applyId, m_changeId, number, replace, mainDb(), &error))
+        ui::databaseError(this, error);
+    ReadPermitList();
+}
+
+void TMine_ProspectChangeApply_F::SpeedButton2Click()
+{
+    if (run().gViewOnly)
+        return;
+    QListWidget* list = m_change->Lbxpermit_no;
+    if (list->count() < 2) {
+        ui::info(this, QStringLiteral("至少保留一个原许可证!"));
+        return;
+    }
+    QListWidgetItem* item = list->currentItem();
+    if (!item || !item->isSelected())
+        return; // nothing chosen: nothing to remove
+    QString error;
+    if (!RemovePermit(m_applyId, item->text(), mainDb(), &error))
+        ui::databaseError(this, error);
+    ReadPermitList();
+}
+
+void TMine_ProspectChangeApply_F::Lbxpermit_noClick()
+{
+    if (QListWidgetItem* item = m_change->Lbxpermit_no->currentItem())
+        m_change->Edtpermit_no->setText(item->text());
+}
+
+} // namespace kq
