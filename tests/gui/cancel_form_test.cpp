@@ -11,6 +11,8 @@
 #include "gui/forms/TMine_ProspectLogoutApply_F.h"
 #include "gui/geometry/CoordPanel.h"
 #include "gui/geometry/CoordTableModel.h"
+#include "gui/shell/Tmine_busisel_F.h"
+#include "gui/shell/Tmine_main_F.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -309,4 +312,23 @@ TEST_F(CancelFormTest, SaveFailingPartWayLeavesTheDatabaseAsBefore)
     EXPECT_EQ(
         m_db->scalar("select project_kind from mine_prospect_base_apply where APPLY_ID=42").toString(), "");
     EXPECT_EQ(m_host.captions.at(1), "b");
+}
+
+TEST_F(CancelFormTest, MainWindowHostsTheFormForNewEntries)
+{
+    auto window = std::make_unique<Tmine_main_F>();
+    DialogScript::pushDialog([](QDialog* d) {
+        static_cast<Tmine_busisel_F*>(d)->button(QStringLiteral("050205"), {})->click();
+        return d->result();
+    });
+    ASSERT_TRUE(window->LoadBusiness(QString()));
+    ASSERT_EQ(run().gBusiNo, "050205");
+    auto* form = dynamic_cast<TMine_ProspectLogoutApply_F*>(window->dockedForm());
+    ASSERT_NE(form, nullptr);
+    // The project's placeholder entry got its rows and keeps the new id.
+    EXPECT_EQ(form->ApplyId(), 42);
+    EXPECT_EQ(window->entryIds().value(0), "42");
+    EXPECT_EQ(m_db->scalar("select Mine_ID from mine_prospect_base_apply where APPLY_ID=42").toInt(), 3);
+    EXPECT_EQ(m_db->scalar("select count(*) from mine_prospect_complete_apply where Apply_ID=42").toInt(), 1);
+    window.reset();
 }

@@ -11,12 +11,14 @@
 #include "gui/forms/TMine_ProspectYearInspectApp_F.h"
 #include "gui/pickers/TMine_SelMineKind_F.h"
 #include "gui/pickers/TMine_SelSurveyUnit_F.h"
+#include "gui/shell/Tmine_main_F.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -331,5 +333,30 @@ TEST_F(InspectFormTest, ViewOnlyRunShowsTheInspectionWithoutWritingIt)
     EXPECT_EQ(m_db->scalar("select CORTROL_SIZE from Mine_Prospect_Diggings_Size where ID=30").toString(),
         QStringLiteral("中型"));
     EXPECT_TRUE(DialogScript::messages().isEmpty());
+    run().gViewOnly = false;
+}
+
+TEST_F(InspectFormTest, MainWindowHostsReceivedInspections)
+{
+    m_db->exec("update Mine_Prospect_Year_Inspect_App set PROJET_NAME='甲年检', MINE_ID=3 where ID=5");
+    m_db->exec(
+        "insert into Mine_Prospect_Year_Inspect_App (ID, MINE_ID, PROJET_NAME) values (8, 3, '乙年检')");
+    auto window = std::make_unique<Tmine_main_F>();
+    ASSERT_TRUE(window->LoadBusiness(QStringLiteral("050204")));
+    EXPECT_TRUE(run().gViewOnly);
+    EXPECT_FALSE(window->findChild<QToolButton*>("ToolButton2")->isEnabled());
+    auto* form = dynamic_cast<TMine_ProspectYearInspectApp_F*>(window->dockedForm());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->InspectId(), 5);
+    EXPECT_EQ(form->infoPanel()->EdtMine_Name->text(), QStringLiteral("甲年检"));
+    EXPECT_FALSE(form->sbtn_Add->isEnabled());
+
+    window->findChild<QListWidget*>("ListBox2")->setCurrentRow(1);
+    form = dynamic_cast<TMine_ProspectYearInspectApp_F*>(window->dockedForm());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->InspectId(), 8);
+    EXPECT_EQ(form->infoPanel()->EdtMine_Name->text(), QStringLiteral("乙年检"));
+    EXPECT_EQ(m_db->count("Mine_Prospect_Year_Inspect_App"), 2);
+    window.reset();
     run().gViewOnly = false;
 }
