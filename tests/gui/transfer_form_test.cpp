@@ -270,6 +270,16 @@ TEST_F(TransferFormTest, WholeTransferSavesAndReadsBack)
     EXPECT_EQ(m_db->scalar("select first_time_setup from mine_prospect_base_apply").toString(), "2010-05-06");
     EXPECT_EQ(m_db->scalar("select Accept_Aim from mine_prospect_transfer_apphis").toString(), "1");
     EXPECT_EQ(m_db->scalar("select economy_kind from Mine_prospect_trans_body_apply").toString(), "110");
+    // Pictures of the filled pages for people checking the layout, when asked for.
+    if (const QString dir = qEnvironmentVariable("KQ_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        form->show();
+        form->pages()->setCurrentIndex(0);
+        QApplication::processEvents();
+        form->grab().save(dir + "/transfer_page1.png");
+        form->pages()->setCurrentIndex(2);
+        QApplication::processEvents();
+        form->grab().save(dir + "/transfer_page3.png");
+    }
     const TransferValues saved = form->transferPanel()->values();
     const LicenceValues savedLicence = form->baseInfoPanel()->values();
 

@@ -63,6 +63,8 @@ TransferInfoPanel::TransferInfoPanel(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("TransferInfoPanel"));
+    // Unfilled, so the page's cream background shows through.
+    setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(false);
 
     labAttornApply = new QLabel(this);
