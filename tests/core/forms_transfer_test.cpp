@@ -117,8 +117,7 @@ protected:
     {
         TransferKeys keys;
         QString error;
-        EXPECT_TRUE(OpenTransferEntry(applyId, 3, type, part, &keys, mainDb(), &error))
-            << error.toStdString();
+        EXPECT_TRUE(OpenTransferEntry(applyId, type, part, &keys, mainDb(), &error)) << error.toStdString();
         return keys;
     }
 
@@ -128,7 +127,7 @@ protected:
         int his = 0;
         TransferWriteStep step = TransferWriteStep::None;
         QString error;
-        const bool ok = WriteTransferData(applyId, 3, keys, v, &his, &step, mainDb(), &error);
+        const bool ok = WriteTransferData(applyId, keys, v, &his, &step, mainDb(), &error);
         if (hisId)
             *hisId = his;
         if (failed)

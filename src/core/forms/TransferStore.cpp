@@ -89,6 +89,21 @@ bool insertKeyed(const QString& table, const QString& keyColumn, const QString& 
     return true;
 }
 
+// The project (Mine_ID) of an application's base row.
+bool projectOf(int applyId, int* mineId, QSqlDatabase db, QString* error)
+{
+    QSqlQuery q(db);
+    if (!RunQuery(1, q, QStringLiteral("select Mine_ID from mine_prospect_base_apply where APPLY_ID=?"),
+            { applyId }, error))
+        return false;
+    if (!q.isValid()) {
+        setError(error, QStringLiteral("申请基本信息记录 %1 不存在").arg(applyId));
+        return false;
+    }
+    *mineId = q.value(0).toInt();
+    return true;
+}
+
 const char* const BodyColumns[] = { "Proposer", "Telephone", "Address", "Postalcode", "Legal_Representative",
     "bank_of_deposit", "Bank_account", "Link_man", "economy_kind" };
 
@@ -256,13 +271,16 @@ bool AddTransferRecords(int applyId, int mineId, const QString& attornType, cons
     return true;
 }
 
-bool OpenTransferEntry(int applyId, int mineId, const QString& attornType, const QString& attornPart,
-    TransferKeys* keys, QSqlDatabase db, QString* error)
+bool OpenTransferEntry(int applyId, const QString& attornType, const QString& attornPart, TransferKeys* keys,
+    QSqlDatabase db, QString* error)
 {
     TransferKeys k;
     if (!FindTransfer(applyId, &k.transferId, db, error))
         return false;
     if (k.transferId == 0) {
+        int mineId = 0;
+        if (!projectOf(applyId, &mineId, db, error))
+            return false;
         if (!AddTransferRecords(applyId, mineId, attornType, attornPart, &k, db, error))
             return false;
         *keys = k;
@@ -535,12 +553,15 @@ bool WriteTransferBase(int applyId, const TransferValues& v, QSqlDatabase db, QS
         QStringLiteral("申请基本信息记录 %1 ").arg(applyId), db, error);
 }
 
-bool WriteTransferData(int applyId, int mineId, const TransferKeys& keys, const TransferValues& values,
-    int* hisId, TransferWriteStep* failed, QSqlDatabase db, QString* error)
+bool WriteTransferData(int applyId, const TransferKeys& keys, const TransferValues& values, int* hisId,
+    TransferWriteStep* failed, QSqlDatabase db, QString* error)
 {
     *failed = TransferWriteStep::None;
     WriteTransaction tx(db);
     if (!tx.begin(error))
+        return false;
+    int mineId = 0;
+    if (!projectOf(applyId, &mineId, db, error))
         return false;
     const auto fail = [&](TransferWriteStep step) {
         *failed = step;

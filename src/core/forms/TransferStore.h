@@ -35,10 +35,10 @@ bool AddHistory(int* hisId, QSqlDatabase db = mainDb(), QString* error = nullptr
 bool FindTransferRel(
     int transferId, int* relId, int* hisId, QSqlDatabase db = mainDb(), QString* error = nullptr);
 
-// Finds the entry's transfer rows or creates them (AddTransferRecords), and makes sure the
-// entry has a history link. `keys` receives every key.
-bool OpenTransferEntry(int applyId, int mineId, const QString& attornType, const QString& attornPart,
-    TransferKeys* keys, QSqlDatabase db = mainDb(), QString* error = nullptr);
+// Finds the entry's transfer rows or creates them (AddTransferRecords, for the project of the
+// entry's base row), and makes sure the entry has a history link. `keys` receives every key.
+bool OpenTransferEntry(int applyId, const QString& attornType, const QString& attornPart, TransferKeys* keys,
+    QSqlDatabase db = mainDb(), QString* error = nullptr);
 
 // Readers: texts trimmed, memos as stored, coded values with their dictionary names (index
 // -1: the GUI finds the item). `found` is false without the row (values then unchanged).
@@ -74,8 +74,9 @@ bool WriteTransferBase(
 enum class TransferWriteStep { None, Transfer, Bodies, History, Link, Base };
 
 // The transfer part of a save, in one transaction (a savepoint inside the caller's): the five
-// writers above in order. On failure nothing of it stays and `failed` names the step.
-bool WriteTransferData(int applyId, int mineId, const TransferKeys& keys, const TransferValues& values,
-    int* hisId, TransferWriteStep* failed, QSqlDatabase db = mainDb(), QString* error = nullptr);
+// writers above in order, for the project of the entry's base row. On failure nothing of it
+// stays and `failed` names the step.
+bool WriteTransferData(int applyId, const TransferKeys& keys, const TransferValues& values, int* hisId,
+    TransferWriteStep* failed, QSqlDatabase db = mainDb(), QString* error = nullptr);
 
 } // namespace kq

@@ -88,8 +88,7 @@ bool TMine_ProspectAttornApply_F::FindTransfer()
 {
     QString error;
     const RunState& state = run();
-    if (!OpenTransferEntry(m_applyId, state.gMineId.toInt(), state.gAttornType, state.gAttornPart, &m_keys,
-            mainDb(), &error)) {
+    if (!OpenTransferEntry(m_applyId, state.gAttornType, state.gAttornPart, &m_keys, mainDb(), &error)) {
         ui::databaseError(this, error);
         return false;
     }
@@ -174,8 +173,7 @@ bool TMine_ProspectAttornApply_F::WriteData()
         return false; // the transaction rolls back
     int hisId = 0;
     TransferWriteStep failed = TransferWriteStep::None;
-    if (!WriteTransferData(m_applyId, run().gMineId.toInt(), m_keys, m_transfer->values(), &hisId, &failed,
-            mainDb(), &error)) {
+    if (!WriteTransferData(m_applyId, m_keys, m_transfer->values(), &hisId, &failed, mainDb(), &error)) {
         QString text;
         switch (failed) {
         case TransferWriteStep::Transfer:
