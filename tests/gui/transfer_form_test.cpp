@@ -203,6 +203,9 @@ TEST_F(TransferFormTest, PagesControlsAndKeys)
     EXPECT_EQ(t->EdtTransfer_price->text(), "12.5");
     type(t->Edtcomplated_lay_out, "T8");
     EXPECT_EQ(t->Edtcomplated_lay_out->text(), "8");
+    // Memos hold 600 characters.
+    t->Mmosurvey_evolve_info->setPlainText(QString(700, QChar(u'勘')));
+    EXPECT_EQ(t->Mmosurvey_evolve_info->toPlainText().size(), 600);
     // The licence page's money and contact boxes take any text on this form.
     type(form->baseInfoPanel()->EdtPostalcode, "55a");
     EXPECT_EQ(form->baseInfoPanel()->EdtPostalcode->text(), "55a");
