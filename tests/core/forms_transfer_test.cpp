@@ -348,6 +348,12 @@ TEST_F(TransferStoreTest, EntriesWithoutTheirRowsAreCompletedAndStrayHistoriesGo
     const TransferKeys k2 = open(second, "2", "2");
     EXPECT_GT(k2.bodyId, 0);
     EXPECT_EQ(k2.hisId, 1);
+    // Opened without a transfer type, a further entry takes the project's.
+    const TransferKeys k3 = open(newApplication(), "", "2");
+    EXPECT_EQ(m_db->scalar("select ATTORNTYPE || apply_type from mine_prospect_transfer_apply where ID=?",
+                      { k3.transferId })
+                  .toString(),
+        "22");
     // A second history row, as a mixed-up import might leave it, linked to the second entry.
     m_db->exec("insert into mine_prospect_transfer_apphis (His_ID, Old_Apply_No) values (9, 'x')");
     m_db->exec("update mine_prospect_transfer_appRel set His_ID=9 where TRANSFER_ID=?", { k2.transferId });
@@ -359,7 +365,7 @@ TEST_F(TransferStoreTest, EntriesWithoutTheirRowsAreCompletedAndStrayHistoriesGo
     EXPECT_EQ(m_db->scalar("select count(*) from Mine_prospect_trans_body_apply where Proposer=?",
                       { transferValues().proposer })
                   .toInt(),
-        2);
+        3); // all three entries
 }
 
 TEST_F(TransferStoreTest, AFailingStepLeavesTheDatabaseAsBefore)

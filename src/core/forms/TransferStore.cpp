@@ -193,16 +193,21 @@ bool AddTransferRecords(int applyId, int mineId, const QString& attornType, cons
     // The project's first transfer decides whether this entry shares a history row.
     int firstId = 0;
     int firstApply = 0;
+    QString type = attornType;
     {
         QSqlQuery q(db);
         if (!RunQuery(1, q,
-                QStringLiteral("select ID, Apply_ID from mine_prospect_transfer_apply where Apply_ID in "
-                               "(select APPLY_ID from mine_prospect_base_apply where Mine_ID=?) order by ID"),
+                QStringLiteral(
+                    "select ID, Apply_ID, ATTORNTYPE from mine_prospect_transfer_apply where Apply_ID in "
+                    "(select APPLY_ID from mine_prospect_base_apply where Mine_ID=?) order by ID"),
                 { mineId }, error))
             return false;
         if (q.isValid()) {
             firstId = q.value(0).toInt();
             firstApply = q.value(1).toInt();
+            // A project has one transfer type: without one from the caller, the project's.
+            if (type.isEmpty())
+                type = q.value(2).toString();
         }
     }
     int sharedHis = 0;
@@ -219,7 +224,7 @@ bool AddTransferRecords(int applyId, int mineId, const QString& attornType, cons
     if (!exec(db,
             QStringLiteral("insert into mine_prospect_transfer_apply (ID, Apply_ID, ATTORNTYPE, apply_type) "
                            "values (?, ?, ?, ?)"),
-            { k.transferId, applyId, textOrNull(attornType), textOrNull(attornPart) }, error))
+            { k.transferId, applyId, textOrNull(type), textOrNull(attornPart) }, error))
         return false;
     if (!AddTransferBody(k.transferId, &k.bodyId, db, error))
         return false;
