@@ -9,6 +9,7 @@
 #include "gui/common/Dialogs.h"
 #include "gui/forms/FormHost.h"
 #include "gui/forms/LicenceBaseInfoPanel.h"
+#include "gui/forms/OpinionPanel.h"
 #include "gui/forms/SurveyFareModel.h"
 #include "gui/geometry/CoordPanel.h"
 #include "gui/pickers/Launchers.h"
@@ -122,6 +123,8 @@ void TMine_ProspectApply_F::ReadData()
     m_baseInfo->sbtn_Delete->setEnabled(!viewOnly);
     m_baseInfo->fareModel()->setReadOnly(viewOnly);
     m_coords->setViewOnly(viewOnly);
+    // The bureaus' pages of a handled application exist only in a view-only run.
+    OpinionPanel::ShowOpinionPages(this, m_applyNo, viewOnly);
 
     trackChanges();
     setModified(false);

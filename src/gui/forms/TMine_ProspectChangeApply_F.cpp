@@ -10,6 +10,7 @@
 #include "gui/forms/FormHost.h"
 #include "gui/forms/KeyFilter.h"
 #include "gui/forms/LicenceBaseInfoPanel.h"
+#include "gui/forms/OpinionPanel.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -70,6 +71,9 @@ QString TMine_ProspectChangeApply_F::projectKind() const
 void TMine_ProspectChangeApply_F::ReadData()
 {
     TMine_ProspectApply_F::ReadData();
+    // This form shows the bureaus' lists with plain cells.
+    for (OpinionPanel* p : findChildren<OpinionPanel*>())
+        p->setCellsPainted(false);
     if (!FindChangeRecord())
         return;
     ReadChangeInfo(m_applyId);
