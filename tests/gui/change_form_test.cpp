@@ -177,6 +177,7 @@ TEST_F(ChangeFormTest, ThreePagesWithNamedControlsAndLooserKeyFilters)
     for (int i = 3; i < 7; ++i)
         EXPECT_FALSE(pages->isTabVisible(i)) << i;
     EXPECT_EQ(pages->currentIndex(), 0);
+    EXPECT_EQ(pages->tabText(2), QStringLiteral("申请信息"));
     for (const char* name : { "labChangeApply", "EdtFirst_time_setup", "EdtProject_record_no",
              "CBxProposerChange", "CBxSurvey_mine_kind", "CBxDiggingsChange", "MmoChange_reason",
              "MmoRequest_reason", "MmoComplate_info", "Edtpermit_no", "Lbxpermit_no", "SpeedButton1",

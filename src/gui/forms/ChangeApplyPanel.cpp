@@ -85,11 +85,15 @@ ChangeApplyPanel::ChangeApplyPanel(QWidget* parent)
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
+    EdtFirst_time_setup->setFixedWidth(140);
+    EdtProject_record_no->setFixedWidth(180);
     auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(EdtFirst_time_setup, 1);
+    dateRow->addWidget(EdtFirst_time_setup);
+    dateRow->addSpacing(12);
     dateRow->addWidget(caption(QStringLiteral("项目档案号"), "maroon", this));
-    dateRow->addWidget(EdtProject_record_no, 1);
+    dateRow->addWidget(EdtProject_record_no);
     dateRow->addWidget(caption(QStringLiteral("首次取得探矿权的证号"), "maroon", this));
+    dateRow->addStretch();
     grid->addWidget(caption(QStringLiteral("首次设立时间"), "maroon", this), 0, 0);
     grid->addLayout(dateRow, 0, 1);
 

@@ -35,9 +35,11 @@ TMine_ProspectChangeApply_F::TMine_ProspectChangeApply_F(QWidget* parent)
         e->setAttribute(Qt::WA_InputMethodEnabled, true);
     }
 
+    pages()->setTabText(2, QStringLiteral("申请信息"));
     QWidget* page3 = page(3);
     auto* scroll = new QScrollArea(page3);
     scroll->setObjectName(QStringLiteral("scrChangeInfo"));
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     m_change = new ChangeApplyPanel;
