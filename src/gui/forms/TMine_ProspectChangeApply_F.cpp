@@ -246,7 +246,8 @@ bool TMine_ProspectChangeApply_F::WriteData()
 
 void TMine_ProspectChangeApply_F::SpeedButton1Click()
 {
-    if (run().gViewOnly)
+    // Without its application and change record (a failed load) a number has nowhere to go.
+    if (run().gViewOnly || m_applyId <= 0 || m_changeId <= 0)
         return;
     const QString number = m_change->Edtpermit_no->text().trimmed();
     const QStringList listed = m_change->permitNumbers();
