@@ -265,6 +265,8 @@ TEST_F(TransferFormTest, WholeTransferSavesAndReadsBack)
     fillTransfer(form->transferPanel());
     ASSERT_TRUE(form->SaveData()) << DialogScript::messageTexts().join('|').toStdString();
     EXPECT_TRUE(DialogScript::messages().isEmpty()) << DialogScript::messageTexts().join('|').toStdString();
+    // A whole transfer's entry carries no part prefix, as the rebuilt entry list shows it.
+    EXPECT_EQ(m_host.captions.at(0), QStringLiteral("某金矿"));
     EXPECT_EQ(form->HisId(), 1);
     EXPECT_EQ(m_db->scalar("select project_kind from mine_prospect_base_apply where APPLY_ID=?",
                       { form->ApplyId() })

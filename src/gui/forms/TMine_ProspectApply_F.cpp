@@ -6,6 +6,7 @@
 #include "core/forms/LicenceChecks.h"
 #include "core/forms/LicenceStore.h"
 #include "core/geometry/CoordStore.h"
+#include "core/shell/ProjectList.h"
 #include "gui/common/Dialogs.h"
 #include "gui/forms/FormHost.h"
 #include "gui/forms/LicenceBaseInfoPanel.h"
@@ -340,12 +341,14 @@ bool TMine_ProspectApply_F::SaveData()
     if (FormHost* h = host()) {
         const QString name = m_baseInfo->EdtProjet_Name->text().trimmed();
         const int entry = h->selectedEntryIndex();
-        if (run().gBusiNo != Busi::Transfer)
+        const RunState& state = run();
+        // A transfer entry is named after its part; a whole transfer gets no prefix, as the
+        // entry list shows it when it is filled again.
+        if (state.gBusiNo != Busi::Transfer)
             h->setEntryCaption(entry, name);
-        else if (run().gAttornPart == QLatin1String("1"))
-            h->setEntryCaption(entry, QStringLiteral("（转让部分）") + name);
-        else if (run().gAttornPart == QLatin1String("2"))
-            h->setEntryCaption(entry, QStringLiteral("（保留部分）") + name);
+        else if (state.gAttornPart == QLatin1String("1") || state.gAttornPart == QLatin1String("2"))
+            h->setEntryCaption(
+                entry, entryCaptionPrefix(state.gBusiNo, state.gAttornType, state.gAttornPart) + name);
     }
     setModified(false);
     return true;
