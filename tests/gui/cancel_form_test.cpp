@@ -14,6 +14,7 @@
 #include "gui/shell/Tmine_busisel_F.h"
 #include "gui/shell/Tmine_main_F.h"
 #include "support/TestSupport.h"
+#include "support_gui/FormTestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,24 +32,6 @@ using namespace kq::test;
 using ui::DialogScript;
 
 namespace {
-
-class FakeHost : public FormHost
-{
-public:
-    int selectedEntryIndex() const override { return 1; }
-    QString entryId(int index) const override { return ids.value(index); }
-    void setEntryId(int index, const QString& id) override { ids[index] = id; }
-    void setEntryCaption(int index, const QString& caption) override { captions[index] = caption; }
-    QStringList ids { "7", "-1" };
-    QStringList captions { "a", "b" };
-};
-
-void selectByText(QComboBox* combo, const QString& text)
-{
-    const int i = combo->findText(text);
-    ASSERT_GE(i, 0) << text.toStdString();
-    combo->setCurrentIndex(i);
-}
 
 void typeInto(QWidget* w, const QString& text)
 {

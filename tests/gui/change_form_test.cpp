@@ -16,6 +16,7 @@
 #include "gui/shell/Tmine_busisel_F.h"
 #include "gui/shell/Tmine_main_F.h"
 #include "support/TestSupport.h"
+#include "support_gui/FormTestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,24 +35,6 @@ using namespace kq::test;
 using ui::DialogScript;
 
 namespace {
-
-class FakeHost : public FormHost
-{
-public:
-    int selectedEntryIndex() const override { return 0; }
-    QString entryId(int index) const override { return ids.value(index); }
-    void setEntryId(int index, const QString& id) override { ids[index] = id; }
-    void setEntryCaption(int index, const QString& caption) override { captions[index] = caption; }
-    QStringList ids { "-1" };
-    QStringList captions { "" };
-};
-
-void selectByText(QComboBox* combo, const QString& text)
-{
-    const int i = combo->findText(text);
-    ASSERT_GE(i, 0) << text.toStdString();
-    combo->setCurrentIndex(i);
-}
 
 class ChangeFormTest : public DatabaseTest
 {
@@ -163,7 +146,7 @@ protected:
         return numbers;
     }
 
-    FakeHost m_host;
+    FakeHost m_host { { "-1" }, { "" }, 0 };
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "gui/pickers/TMine_SelSurveyUnit_F.h"
 #include "gui/shell/Tmine_main_F.h"
 #include "support/TestSupport.h"
+#include "support_gui/FormTestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,17 +33,6 @@ using namespace kq::test;
 using ui::DialogScript;
 
 namespace {
-
-class FakeHost : public FormHost
-{
-public:
-    int selectedEntryIndex() const override { return 1; }
-    QString entryId(int index) const override { return ids.value(index); }
-    void setEntryId(int index, const QString& id) override { ids[index] = id; }
-    void setEntryCaption(int index, const QString& caption) override { captions[index] = caption; }
-    QStringList ids { "7", "-1" };
-    QStringList captions { "a", "b" };
-};
 
 void typeInto(QWidget* w, const QString& text)
 {

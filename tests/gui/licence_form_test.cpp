@@ -15,6 +15,7 @@
 #include "gui/pickers/TMine_SelMineKind_F.h"
 #include "gui/pickers/TMine_SelSurveyUnit_F.h"
 #include "support/TestSupport.h"
+#include "support_gui/FormTestSupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -36,28 +37,10 @@ using ui::DialogScript;
 
 namespace {
 
-class FakeHost : public FormHost
-{
-public:
-    int selectedEntryIndex() const override { return 1; }
-    QString entryId(int index) const override { return ids.value(index); }
-    void setEntryId(int index, const QString& id) override { ids[index] = id; }
-    void setEntryCaption(int index, const QString& caption) override { captions[index] = caption; }
-    QStringList ids { "7", "-1" };
-    QStringList captions { "a", "b" };
-};
-
 QTreeWidgetItem* findItem(QTreeWidget* tree, const QString& text)
 {
     const auto items = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
     return items.isEmpty() ? nullptr : items.first();
-}
-
-void selectByText(QComboBox* combo, const QString& text)
-{
-    const int i = combo->findText(text);
-    ASSERT_GE(i, 0) << text.toStdString();
-    combo->setCurrentIndex(i);
 }
 
 class LicenceFormTest : public DatabaseTest

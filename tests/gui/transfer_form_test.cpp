@@ -16,6 +16,7 @@
 #include "gui/shell/Tmine_busisel_F.h"
 #include "gui/shell/Tmine_main_F.h"
 #include "support/TestSupport.h"
+#include "support_gui/FormTestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,24 +36,6 @@ using namespace kq::test;
 using ui::DialogScript;
 
 namespace {
-
-class FakeHost : public FormHost
-{
-public:
-    int selectedEntryIndex() const override { return 0; }
-    QString entryId(int index) const override { return ids.value(index); }
-    void setEntryId(int index, const QString& id) override { ids[index] = id; }
-    void setEntryCaption(int index, const QString& caption) override { captions[index] = caption; }
-    QStringList ids { "-1" };
-    QStringList captions { "（转让部分）矿山名称" };
-};
-
-void selectByText(QComboBox* combo, const QString& text)
-{
-    const int i = combo->findText(text);
-    ASSERT_GE(i, 0) << text.toStdString();
-    combo->setCurrentIndex(i);
-}
 
 void type(QWidget* w, const QString& text)
 {
@@ -160,7 +143,7 @@ protected:
         return dynamic_cast<TMine_ProspectAttornApply_F*>(m_window->dockedForm());
     }
 
-    FakeHost m_host;
+    FakeHost m_host { { "-1" }, { "（转让部分）矿山名称" }, 0 };
     std::unique_ptr<Tmine_main_F> m_window;
 };
 
