@@ -17,6 +17,7 @@
 #include "gui/shell/Tmine_main_F.h"
 #include "support/TestSupport.h"
 #include "support_gui/FormTestSupport.h"
+#include "support_gui/LicenceFormFill.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,51 +71,6 @@ protected:
         form->resize(1100, 640);
         form->LoadData(id);
         return form;
-    }
-
-    // Every field the licence checks require, and four corner points.
-    void fillLicence(TMine_ProspectChangeApply_F& f)
-    {
-        LicenceBaseInfoPanel* p = f.baseInfoPanel();
-        p->EdtProposer->setText("贵州某矿业有限公司");
-        p->EdtAddress->setText("贵阳市南明区");
-        p->EdtTelephone->setText("0851-5551234");
-        p->EdtPostalcode->setText("550001");
-        p->EdtLegal_Representative->setText("王五");
-        p->EdtAccounts->setText("6222.0001");
-        selectByText(p->CbBEconomy_Tpye, "国有全资");
-        selectByText(p->CbBIN_ORGKIND, "企业");
-        p->EdtProjet_Name->setText("贵州省某某金矿普查");
-        LicenceBaseInfoPanel::setPicked(p->EdtCanton, "南明区", "520102");
-        p->EdtSurvey_Units->setText("贵州省地质矿产勘查开发局一〇一地质大队");
-        p->EdtCertificate_No->setText("DEMO5200000001");
-        p->EdtGeography_location->setText("南明区");
-        p->EdTotal_area->setText("12.50");
-        LicenceBaseInfoPanel::setPicked(p->EdSurvey_mine_kind, "煤", "0101");
-        selectByText(p->CbBSurvey_phase, "普查");
-        selectByText(p->CbBMine_obtain_method, "招标");
-        p->EdtMoney_amount->setText("0.50");
-        selectByText(p->CbBProject_property, "市场项目");
-        p->EdtNational_invest->setText("10");
-        p->EdtLocal_invest->setText("5.5");
-        p->DtpWrite_Table_Date->setDateText("2024-03-05");
-        p->MmoWork_task_purpose->setPlainText("查明资源");
-        p->MmoMissionary_fitout->setPlainText("技术人员10人");
-        p->MmoWorkload->setPlainText("钻探1000米");
-        SurveyFareModel* fares = p->fareModel();
-        ASSERT_EQ(fares->rowCount(), 1);
-        ASSERT_TRUE(fares->setData(fares->index(0, SurveyFareModel::ColYear), "2024", Qt::EditRole));
-        ASSERT_TRUE(fares->setData(fares->index(0, SurveyFareModel::ColFare), "15.50", Qt::EditRole));
-        CoordPanel* c = f.coordPanel();
-        const char* corners[4][2] = { { "106.3045", "26.5030" }, { "106-40-0", "26.5030" },
-            { "106.4000", "26-40-5" }, { "106.3045", "26.4005" } };
-        for (int i = 0; i < 4; ++i) {
-            c->SbtnAddCoordClick();
-            const int row = c->DBGridEh1->currentIndex().row();
-            CoordTableModel* m = c->model();
-            ASSERT_TRUE(m->setData(m->index(row, CoordTableModel::ColX), corners[i][0], Qt::EditRole));
-            ASSERT_TRUE(m->setData(m->index(row, CoordTableModel::ColY), corners[i][1], Qt::EditRole));
-        }
     }
 
     void addPermit(TMine_ProspectChangeApply_F& f, const QString& number)
@@ -222,7 +178,7 @@ TEST_F(ChangeFormTest, RoundTripPerBusinessAndChangeType)
         EXPECT_EQ(panel->Lbxpermit_no->count(), 0);
         EXPECT_FALSE(form->isModified());
 
-        fillLicence(*form);
+        fillValidLicence(*form);
         fillChange(*form);
         panel->CBxProposerChange->setChecked(true);
         panel->CBxDiggingsChange->setChecked(true);
@@ -281,7 +237,7 @@ TEST_F(ChangeFormTest, RoundTripPerBusinessAndChangeType)
 TEST_F(ChangeFormTest, ChecksShowTheLicenceBoxThenTheirOwn)
 {
     auto form = openForm();
-    fillLicence(*form);
+    fillValidLicence(*form);
     EXPECT_FALSE(form->SaveData());
     ASSERT_EQ(DialogScript::messages().size(), 1);
     EXPECT_EQ(DialogScript::messages().at(0).title, QStringLiteral("提示"));
@@ -402,7 +358,7 @@ TEST_F(ChangeFormTest, ASaveFailingMidwayLeavesTheDatabaseAsBefore)
 {
     auto form = openForm();
     const int applyId = form->ApplyId();
-    fillLicence(*form);
+    fillValidLicence(*form);
     fillChange(*form);
     // The change record goes away behind the form's back: its update finds no row.
     m_db->exec("delete from mine_prospect_change_apply");

@@ -16,6 +16,7 @@
 #include "gui/pickers/TMine_SelSurveyUnit_F.h"
 #include "support/TestSupport.h"
 #include "support_gui/FormTestSupport.h"
+#include "support_gui/LicenceFormFill.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -73,54 +74,6 @@ protected:
         form->resize(1100, 640);
         form->LoadData(id);
         return form;
-    }
-
-    // Fills every required field, funding 10 + 5.5 against one fare year of 15.5, and four
-    // corner points typed into the grid.
-    void fill(TMine_ProspectApply_F& f)
-    {
-        LicenceBaseInfoPanel* p = f.baseInfoPanel();
-        p->EdtProposer->setText("贵州某矿业有限公司");
-        p->EdtAddress->setText("贵阳市南明区");
-        p->EdtTelephone->setText("0851-5551234");
-        p->EdtPostalcode->setText("550001");
-        p->EdtLegal_Representative->setText("王五");
-        p->EdtAccounts->setText("6222.0001");
-        selectByText(p->CbBEconomy_Tpye, "国有全资");
-        selectByText(p->CbBIN_ORGKIND, "企业");
-        p->EdtProjet_Name->setText("贵州省某某金矿普查");
-        LicenceBaseInfoPanel::setPicked(p->EdtCanton, "南明区", "520102");
-        p->EdtSurvey_Units->setText("贵州省地质矿产勘查开发局一〇一地质大队");
-        p->EdtCertificate_No->setText("DEMO5200000001");
-        p->EdtGeography_location->setText("南明区");
-        p->EdTotal_area->setText("12.50");
-        LicenceBaseInfoPanel::setPicked(p->EdSurvey_mine_kind, "煤", "0101");
-        selectByText(p->CbBSurvey_phase, "普查");
-        selectByText(p->CbBMine_obtain_method, "招标");
-        p->EdtMoney_amount->setText("0.50");
-        selectByText(p->CbBProject_property, "市场项目");
-        p->EdtNational_invest->setText("10");
-        p->EdtLocal_invest->setText("5.5");
-        p->DtpWrite_Table_Date->setDateText("2024-03-05");
-        p->MmoWork_task_purpose->setPlainText("查明资源");
-        p->MmoMissionary_fitout->setPlainText("技术人员10人");
-        p->MmoWorkload->setPlainText("钻探1000米");
-        SurveyFareModel* fares = p->fareModel();
-        ASSERT_EQ(fares->rowCount(), 1);
-        ASSERT_TRUE(fares->setData(fares->index(0, SurveyFareModel::ColYear), "2024", Qt::EditRole));
-        ASSERT_TRUE(fares->setData(fares->index(0, SurveyFareModel::ColFare), "15.50", Qt::EditRole));
-
-        CoordPanel* c = f.coordPanel();
-        const char* corners[4][2] = { { "106.3045", "26.5030" }, { "106-40-0", "26.5030" },
-            { "106.4000", "26-40-5" }, { "106.3045", "26.4005" } };
-        for (int i = 0; i < 4; ++i) {
-            c->SbtnAddCoordClick();
-            const int row = c->DBGridEh1->currentIndex().row();
-            ASSERT_EQ(row, i);
-            CoordTableModel* m = c->model();
-            ASSERT_TRUE(m->setData(m->index(row, CoordTableModel::ColX), corners[i][0], Qt::EditRole));
-            ASSERT_TRUE(m->setData(m->index(row, CoordTableModel::ColY), corners[i][1], Qt::EditRole));
-        }
     }
 
     FakeHost m_host;
@@ -202,7 +155,7 @@ TEST_F(LicenceFormTest, ViewingTheOtherCoordinateSystemIsNotAnEdit)
 TEST_F(LicenceFormTest, SaveAndReopenShowsTheSameValues)
 {
     auto form = newForm();
-    fill(*form);
+    fillValidLicence(*form);
     ASSERT_TRUE(form->SaveData()) << DialogScript::messageTexts().join('|').toStdString();
     EXPECT_TRUE(DialogScript::messages().isEmpty()) << DialogScript::messageTexts().join('|').toStdString();
     EXPECT_EQ(m_host.captions.at(1), QStringLiteral("贵州省某某金矿普查"));
@@ -252,7 +205,7 @@ TEST_F(LicenceFormTest, ChecksShowOneWarningAndWriteNothing)
 
     // A funding box with two points is a fault line, not a crash.
     DialogScript::clearMessages();
-    fill(*form);
+    fillValidLicence(*form);
     form->baseInfoPanel()->EdtLocal_invest->setText("5..5");
     EXPECT_FALSE(form->SaveData());
     EXPECT_EQ(DialogScript::messageTexts(),
@@ -262,7 +215,7 @@ TEST_F(LicenceFormTest, ChecksShowOneWarningAndWriteNothing)
 TEST_F(LicenceFormTest, AFailingWriterLeavesTheDatabaseAsBefore)
 {
     auto form = newForm();
-    fill(*form);
+    fillValidLicence(*form);
     ASSERT_TRUE(form->SaveData());
     QStringList before;
     for (const char* table : { "mine_prospect_base_apply", "Mine_prospect_proposer_apply",
@@ -295,7 +248,7 @@ TEST_F(LicenceFormTest, AFailingWriterLeavesTheDatabaseAsBefore)
 TEST_F(LicenceFormTest, ComboTextsAndEmptyDates)
 {
     auto form = newForm();
-    fill(*form);
+    fillValidLicence(*form);
     ASSERT_TRUE(form->SaveData());
     LicenceBaseInfoPanel* p = form->baseInfoPanel();
     p->CbBSurvey_phase->setEditText("不在列表里");
@@ -449,7 +402,7 @@ TEST_F(LicenceFormTest, LooksLikeAForm)
 {
     // Not an assertion on pixels: the pictures are for people checking the layout.
     auto form = newForm();
-    fill(*form);
+    fillValidLicence(*form);
     form->resize(1100, 640);
     form->show();
     QApplication::processEvents();
