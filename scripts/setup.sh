@@ -9,7 +9,10 @@ PACKAGES=(
     qt6-translations-l10n
     libgl-dev libvulkan-dev
     libzip-dev libfreexl-dev libgsf-1-dev libxlsxwriter-dev
+    libgeos-dev libgeographiclib-dev libproj-dev libgdal-dev qt6-pdf-dev
     libgtest-dev libgmock-dev
+    clang libclang-rt-14-dev
+    gdal-bin proj-bin poppler-utils gnumeric
     fonts-noto-cjk
     xvfb xauth x11-apps imagemagick
     sqlite3 zip unzip time
