@@ -14,6 +14,7 @@ PACKAGES=(
     clang libclang-rt-14-dev
     gdal-bin proj-bin poppler-utils gnumeric
     fonts-noto-cjk
+    fonts-arphic-uming
     xvfb xauth x11-apps imagemagick
     sqlite3 zip unzip time
 )

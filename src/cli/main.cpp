@@ -3,6 +3,7 @@
 #include "core/shell/Startup.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QList>
 #include <algorithm>
 
@@ -143,7 +144,10 @@ int runCli(const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // A GUI application object without a display: printing needs fonts and a paint device.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kqclient-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KQ_VERSION));
     return kq::cli::runCli(QCoreApplication::arguments());
