@@ -10,11 +10,13 @@
 #include "gui/forms/FormFactory.h"
 #include "gui/forms/TMine_FrameBase_F.h"
 #include "gui/materials/MaterialsFrame.h"
+#include "gui/print/ApplicationPrinting.h"
 #include "gui/shell/TMine_AttornApplyType_F.h"
 #include "gui/shell/TMine_Unavailable_F.h"
 #include "gui/shell/Tmine_busisel_F.h"
 #include "gui/shell/Tmine_proj_F.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -91,6 +93,19 @@ void Tmine_main_F::buildUi()
         = addTool("ToolButton8", QStringLiteral("导出"), QStyle::SP_ArrowUp, &Tmine_main_F::ToolButton8Click);
     m_btnImport = addTool(
         "ToolButton9", QStringLiteral("导入"), QStyle::SP_ArrowDown, &Tmine_main_F::ToolButton9Click);
+    m_btnPrint = addTool("ToolButtonPrint", QStringLiteral("打印"), QStyle::SP_FileDialogContentsView,
+        &Tmine_main_F::printSelected);
+    m_btnPrint->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), m_btnPrint->icon()));
+    // Ctrl+P as a window action: it runs at once, where a button's own shortcut clicks later.
+    auto* printAction = new QAction(m_btnPrint->icon(), QStringLiteral("打印"), this);
+    printAction->setObjectName(QStringLiteral("ActPrint"));
+    printAction->setShortcut(QKeySequence::Print);
+    addAction(printAction);
+    connect(printAction, &QAction::triggered, this, &Tmine_main_F::printSelected);
+    m_btnPrint->setToolTip(QStringLiteral("打印预览（Ctrl+P）"));
+    m_btnPdf = addTool("ToolButtonPdf", QStringLiteral("导出PDF"), QStyle::SP_FileDialogDetailedView,
+        &Tmine_main_F::exportSelectedPdf);
+    m_btnPdf->setIcon(QIcon::fromTheme(QStringLiteral("application-pdf"), m_btnPdf->icon()));
     m_btnExit = addTool(
         "ToolButton3", QStringLiteral("退出"), QStyle::SP_DialogCloseButton, &Tmine_main_F::ToolButton3Click);
 
@@ -562,6 +577,41 @@ void Tmine_main_F::ToolButton9Click()
         selectProjectRow(0);
         ListBox1Click();
     }
+}
+
+bool Tmine_main_F::printTarget(QString* mineId, int* applyId)
+{
+    const int row = m_listBox1->currentRow();
+    if (row < 0 || row >= m_projectIds.size()) {
+        ui::info(this, QStringLiteral("请先选择项目！"));
+        return false;
+    }
+    // Printing reads what is stored: offer to save the input first.
+    if (!confirmLeaveForm())
+        return false;
+    *mineId = m_projectIds.at(row);
+    // A saved application entry prints alone; the materials entry prints the whole project.
+    const int entry = m_listBox2->currentRow();
+    *applyId = 0;
+    if (entry >= 0 && entry < m_entryIds.size() && m_entryKinds.value(entry) == FormEntryKind)
+        *applyId = std::max(0, m_entryIds.at(entry).toInt());
+    return true;
+}
+
+void Tmine_main_F::printSelected()
+{
+    QString mineId;
+    int applyId = 0;
+    if (printTarget(&mineId, &applyId))
+        PreviewApplicationPrint(this, mineId, applyId);
+}
+
+void Tmine_main_F::exportSelectedPdf()
+{
+    QString mineId;
+    int applyId = 0;
+    if (printTarget(&mineId, &applyId))
+        ExportApplicationPdf(this, mineId, applyId, m_listBox1->currentItem()->text());
 }
 
 void Tmine_main_F::ToolButton3Click()

@@ -40,6 +40,8 @@ public:
     void ToolButton8Click(); // 导出
     void ToolButton9Click(); // 导入
     void ToolButton3Click(); // 退出
+    void printSelected(); // 打印: preview, then print
+    void exportSelectedPdf(); // 导出PDF
     void SbtnAddCoordClick();
     void SbtnDeleteCoordClick();
 
@@ -79,6 +81,8 @@ private:
     void entryRowChosen(int row, bool sameRowClicked);
     void reloadAfterListChange(bool useRemark);
     void closeConnection();
+    // The project and entry (0: all entries) to print; false when there is nothing to print.
+    bool printTarget(QString* mineId, int* applyId);
 
     QToolButton* m_btnNew = nullptr;
     QToolButton* m_btnSave = nullptr;
@@ -86,6 +90,8 @@ private:
     QToolButton* m_btnExport = nullptr;
     QToolButton* m_btnImport = nullptr;
     QToolButton* m_btnExit = nullptr;
+    QToolButton* m_btnPrint = nullptr;
+    QToolButton* m_btnPdf = nullptr;
     QToolButton* m_sbtnAdd = nullptr;
     QToolButton* m_sbtnDelete = nullptr;
     QListWidget* m_listBox1 = nullptr;
