@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QList>
 #include <algorithm>
+#include <memory>
 
 namespace kq::cli {
 
@@ -144,10 +145,16 @@ int runCli(const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
-    // A GUI application object without a display: printing needs fonts and a paint device.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // Printing lays out pages with fonts, which takes a GUI application object (without a
+    // display); the other commands keep the plain core application.
+    std::unique_ptr<QCoreApplication> app;
+    if (std::any_of(argv + 1, argv + argc, [](const char* a) { return qstrcmp(a, "print") == 0; })) {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("kqclient-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KQ_VERSION));
     return kq::cli::runCli(QCoreApplication::arguments());
