@@ -1,4 +1,7 @@
 #include "core/data/Business.h"
+#include "core/forms/CancelStore.h"
+#include "core/forms/ChangeStore.h"
+#include "core/forms/InspectStore.h"
 #include "core/forms/LicenceStore.h"
 #include "core/forms/TransferStore.h"
 #include "core/geometry/CoordStore.h"
@@ -12,6 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <functional>
 
 using namespace kq;
 using namespace kq::test;
@@ -129,6 +133,8 @@ protected:
         return pdf;
     }
 
+public:
+    QSqlDatabase db() const { return m_db->db(); }
     QString m_mineId;
     int m_applyId = 0;
     QString m_firstMaterial;
@@ -301,4 +307,95 @@ TEST_F(CliPrintTest, RefusesUnknownProjectOrEntryAndBadUsage)
         EXPECT_EQ(r.exitCode, code) << args.join(' ').toStdString() << r.err.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(pdf));
+}
+
+TEST_F(CliPrintTest, EveryOtherBusinessPrintsItsOwnDetails)
+{
+    struct Case
+    {
+        QString busiNo;
+        std::function<void(CliPrintTest*)> fill;
+        QStringList expected;
+    };
+    const QList<Case> cases {
+        { Busi::Change,
+            [](CliPrintTest* t) {
+                QString error;
+                int changeId = 0;
+                ASSERT_TRUE(FindOrAddChangeRecord(t->m_mineId.toInt(), "1", &changeId, nullptr, t->db(), &error));
+                ChangeValues c;
+                c.firstTimeSetup = "2018-04-01";
+                c.projectRecordNo = "52000004101";
+                c.proposerChange = true;
+                c.diggingsChange = true;
+                c.changeReason = "公司改制";
+                c.requestReason = "申请人名称变更";
+                c.complateInfo = "完成槽探两千米";
+                ASSERT_TRUE(WriteChangeRecord(changeId, c, t->db(), &error)) << error.toStdString();
+                ASSERT_TRUE(WriteChangeInfo(t->m_applyId, c, t->db(), &error)) << error.toStdString();
+                ASSERT_TRUE(AddPermit(t->m_applyId, changeId, "T52120080102001234", false, t->db(), &error));
+            },
+            { "探矿权变更申请", "变更类型：一般变更", "2018-04-01", "52000004101", "探矿权人变更、矿区范围变更",
+                "公司改制", "申请人名称变更", "完成槽探两千米", "T52120080102001234", "黔东矿业有限公司" } },
+        { Busi::Continuation, {}, { "探矿权延续申请", "申请信息", "原许可证号", "黔东矿业有限公司", "106°30′45.000″" } },
+        { Busi::Cancellation,
+            [](CliPrintTest* t) {
+                QString error;
+                int completeId = 0;
+                ASSERT_TRUE(FindOrAddCompletion(t->m_applyId, &completeId, nullptr, t->db(), &error));
+                CancelValues c;
+                c.permitNo = "T52120080102001111";
+                c.oldEffectStart = "2019-01-01";
+                c.oldEffectStop = "2024-12-31";
+                c.totalMineCharge = "6.4";
+                c.logoutKind = { "", 1, "72" };
+                c.completeArea = "3.5";
+                c.completeDate = "2024-10-01";
+                c.requestLogoutReason = "转为采矿权";
+                c.projectComplateInfo = "详查完成";
+                c.firstTimeSetup = "2016-02-02";
+                c.projectRecordNo = "52000004102";
+                ASSERT_TRUE(WriteCompletion(completeId, c, t->db(), &error)) << error.toStdString();
+                ASSERT_TRUE(WriteArchiveInfo(t->m_applyId, c, t->db(), &error)) << error.toStdString();
+            },
+            { "探矿权注销申请", "T52120080102001111", "2019-01-01至2024-12-31", "6.4万元", "申请采矿权",
+                "3.5平方公里", "2024-10-01", "转为采矿权", "详查完成", "2016-02-02", "52000004102" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.busiNo.toStdString());
+        makeProject(c.busiNo, "黔东铜矿普查");
+        if (c.fill)
+            c.fill(this);
+        const QString text = pdfText(print({ "--entry", QString::number(m_applyId) }));
+        for (const QString& value : c.expected)
+            EXPECT_TRUE(text.contains(squeezed(value))) << value.toStdString();
+        EXPECT_FALSE(text.contains("null", Qt::CaseInsensitive));
+    }
+}
+
+TEST_F(CliPrintTest, AnnualInspectionWalksItsFieldTable)
+{
+    QString error;
+    ASSERT_TRUE(CreateProjectRow("年检项目", Busi::Inspection, QString(), &m_mineId, m_db->db(), &error));
+    int inspectId = 0;
+    ASSERT_TRUE(InsertInspection(m_mineId.toInt(), &inspectId, m_db->db(), &error)) << error.toStdString();
+    InspectValues v;
+    v.texts["PROJET_NAME"] = "黔北铝土矿详查";
+    v.texts["Permit_No"] = "T52120080102009999";
+    v.texts["Res_Survey_Cost"] = "12";
+    v.texts["Machine_Drilling_Load"] = "850";
+    v.texts["Higher_Technician"] = "3";
+    v.texts["Perambulate_Production"] = "圈定铝土矿体两条";
+    v.economyType = { "", 0, "171" };
+    v.surveyMineKind = { "", "0206" };
+    v.effectDateStart = "2025-01-01";
+    ASSERT_TRUE(WriteInspection(inspectId, v, m_db->db(), &error)) << error.toStdString();
+    QList<DiggingsSizeRow> sizes { { 0, inspectId, "0206", "12.5", "30" } };
+    ASSERT_TRUE(WriteDiggingsSizes(inspectId, &sizes, m_db->db(), &error)) << error.toStdString();
+
+    const QString text = pdfText(print());
+    for (const QString& value : { "勘查许可证年检", "黔北铝土矿详查", "T52120080102009999", "国土资源调查费",
+             "12万元", "850米", "3人", "圈定铝土矿体两条", "私有独资", "铜矿", "2025-01-01", "矿区规模", "12.5",
+             "30", "第1页" })
+        EXPECT_TRUE(text.contains(squeezed(value))) << value.toStdString();
 }

@@ -224,7 +224,6 @@ bool ApplicationPrintJob::addForm(const EntryItem& entry, PrintDocument* doc, QS
         applyChangeKind(record.changeKind, &change);
         if (m_busiNo == Busi::Change)
             doc->line(QStringLiteral("变更类型：") + type.title);
-        doc->heading(QStringLiteral("申请信息"));
         doc->fields(changeFields(change));
         block::Grid permits { { QStringLiteral("序号"), QStringLiteral("原许可证号（变更证号）") }, { 1, 5 }, {},
             { 0 } };
@@ -255,7 +254,6 @@ bool ApplicationPrintJob::addForm(const EntryItem& entry, PrintDocument* doc, QS
             || (completeId && !ReadCompletion(completeId, &cancel, &found, m_db, error))
             || !ReadArchiveInfo(id, &cancel, &found, m_db, error))
             return false;
-        doc->heading(QStringLiteral("完成信息"));
         doc->fields(cancelFields(cancel));
     }
 
@@ -324,6 +322,8 @@ bool ApplicationPrintJob::addMaterials(PrintDocument* doc, QString* error) const
         for (const QString& name : names)
             items.append({ 0, name });
     }
+    if (items.isEmpty())
+        return true; // the business requires no materials
     for (int i = 0; i < items.size(); ++i) {
         QList<PageItem> pages;
         if (items[i].id && !ListPages(items[i].id, &pages, m_db, error))

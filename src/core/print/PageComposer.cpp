@@ -15,7 +15,7 @@ constexpr double HeaderMm = 12; // header band at the top of each page
 constexpr double FooterMm = 10; // footer band at the bottom
 constexpr double PadXMm = 1.5; // cell padding
 constexpr double PadYMm = 1.0;
-constexpr double CaptionShare = 0.16; // a caption column's share of a field table's width
+constexpr double CaptionShare = 0.19; // a caption column's share of a field table's width
 
 // Captions on screen are spread with blanks to line up ("申   请   人"); on paper the table
 // cells line them up, so the blanks go.
