@@ -4,6 +4,7 @@
 #include "core/forms/InspectStore.h"
 #include "core/forms/LicenceStore.h"
 #include "core/forms/TransferStore.h"
+#include "core/geometry/BoundaryCheck.h"
 #include "core/geometry/CoordStore.h"
 #include "core/materials/MaterialStore.h"
 #include "core/print/ApplicationPrint.h"
@@ -197,6 +198,16 @@ TEST_F(CliPrintTest, LicenceApplicationCarriesEveryValueAndName)
         EXPECT_TRUE(text.contains(squeezed(value))) << value.toStdString();
     // Searchable text: ideographs, never the look-alike radicals some fonts share glyphs with.
     EXPECT_FALSE(text.contains(QRegularExpression("[\\x{2E80}-\\x{2FDF}]")));
+    // Area per plot and in total, square kilometres to 4 decimals, as the boundary checks give it.
+    const QString area = areaText(plotShapes(
+        { { 0, 0, 1, 1, 1, "", "106.3045", "26.0503" }, { 0, 0, 1, 1, 2, "", "106.3245", "26.0503" },
+            { 0, 0, 1, 1, 3, "", "106.3245", "26.0303" }, { 0, 0, 1, 1, 4, "", "106.3045", "26.0303" } },
+        CoordSystem::Sys80)
+                                  .first()
+                                  .areaM2);
+    EXPECT_TRUE(area.contains(QRegularExpression("^\\d+\\.\\d{4}$"))) << area.toStdString();
+    EXPECT_TRUE(text.contains("面积（平方公里）1" + area)) << area.toStdString();
+    EXPECT_TRUE(text.contains("合计" + area)) << area.toStdString();
     // The long memo wraps inside its cell and arrives whole.
     EXPECT_TRUE(text.contains(squeezed(QString("查明铜矿体的分布范围、产状和规模。").repeated(12))));
     // The empty contact person prints as an empty cell.

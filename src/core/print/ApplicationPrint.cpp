@@ -8,6 +8,7 @@
 #include "core/forms/InspectStore.h"
 #include "core/forms/LicenceStore.h"
 #include "core/forms/TransferStore.h"
+#include "core/geometry/BoundaryCheck.h"
 #include "core/geometry/CoordStore.h"
 #include "core/materials/MaterialStore.h"
 #include "core/print/AreaDrawing.h"
@@ -274,10 +275,16 @@ bool ApplicationPrintJob::addCoords(int applyId, PrintDocument* doc, QString* er
     if (!ReadCoords(CoordSystem::Sys80, applyId, &rows80, m_db, error)
         || !ReadCoords(CoordSystem::Sys54, applyId, &rows54, m_db, error))
         return false;
-    const QList<QPair<QString, const QList<CoordRow>*>> systems { { QStringLiteral("80坐标"), &rows80 },
-        { QStringLiteral("54坐标"), &rows54 } };
+    struct System
+    {
+        QString name;
+        CoordSystem system;
+        const QList<CoordRow>* rows;
+    };
+    const QList<System> systems { { QStringLiteral("80坐标"), CoordSystem::Sys80, &rows80 },
+        { QStringLiteral("54坐标"), CoordSystem::Sys54, &rows54 } };
     doc->pageBreak();
-    for (const auto& [name, rows] : systems) {
+    for (const auto& [name, system, rows] : systems) {
         doc->heading(QStringLiteral("勘查范围拐点坐标（%1）").arg(name));
         if (rows->isEmpty()) {
             doc->line(QStringLiteral("（无拐点）"));
@@ -295,6 +302,18 @@ bool ApplicationPrintJob::addCoords(int applyId, PrintDocument* doc, QString* er
             grid.rows.append({ QString::number(r.plotId), QString::number(r.circleId), QString::number(r.pointId),
                 r.character, packedDmsText(r.x), packedDmsText(r.y) });
         doc->grid(std::move(grid));
+
+        // Areas on the system's ellipsoid, per plot and in total, by the boundary checks' ring
+        // rule (rings with faults do not count).
+        const QList<PlotArea> areas = plotShapes(*rows, system);
+        block::Grid areaGrid { { QStringLiteral("地块号"), QStringLiteral("面积（平方公里）") }, { 1, 2 }, {}, { 0, 1 } };
+        double total = 0;
+        for (const PlotArea& a : areas) {
+            areaGrid.rows.append({ QString::number(a.plot), areaText(a.areaM2) });
+            total += a.areaM2;
+        }
+        areaGrid.rows.append({ QStringLiteral("合计"), areaText(total) });
+        doc->grid(std::move(areaGrid));
     }
 
     const bool use80 = !rows80.isEmpty();

@@ -203,10 +203,15 @@ void PageComposer::drawRow(const QList<Cell>& cells, double height)
 void PageComposer::compose(const PrintDocument& document)
 {
     m_header = document.headerText;
-    m_gridOnPage = nullptr;
     beginPage();
-    for (const PrintBlock& b : document.blocks)
-        std::visit([this](const auto& item) { put(item); }, b);
+    for (qsizetype i = 0; i < document.blocks.size(); ++i) {
+        // A heading stays on the page of what it introduces: a whole drawing, or a few rows.
+        m_keepWithHeading = mm(12);
+        if (i + 1 < document.blocks.size())
+            if (const auto* drawing = std::get_if<block::Drawing>(&document.blocks[i + 1]))
+                m_keepWithHeading = std::min(mm(drawing->heightMm), m_body.height() - mm(20));
+        std::visit([this](const auto& item) { put(item); }, document.blocks[i]);
+    }
 }
 
 void PageComposer::put(const block::Title& b)
@@ -233,8 +238,7 @@ void PageComposer::put(const block::Heading& b)
 {
     const QFont f = font(12, true);
     const double h = textHeight(b.text, f, m_body.width()) + mm(5);
-    // A heading never ends a page: it needs room for a row of what it introduces.
-    ensureRoom(h + mm(12));
+    ensureRoom(h + m_keepWithHeading);
     drawText(b.text, f, QRectF(m_body.left(), m_y + mm(3), m_body.width(), h - mm(3)),
         Qt::AlignLeft | Qt::AlignTop);
     m_y += h;

@@ -69,7 +69,7 @@ private:
     bool m_pageEmpty = true;
     QFont m_text;
     QFont m_bold;
-    const block::Grid* m_gridOnPage = nullptr; // the table whose header a new page repeats
+    double m_keepWithHeading = 0; // room a heading needs below it for what follows
 };
 
 } // namespace kq
