@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QWidget>
 
 namespace kq {
 
@@ -41,6 +42,8 @@ void PreviewApplicationPrint(QWidget* parent, const QString& mineId, int applyId
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("PrintPreview"));
     dialog.setWindowTitle(QStringLiteral("打印预览"));
+    if (parent)
+        dialog.resize(parent->window()->size() * 0.9);
     QString failure;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&job, &failure](QPrinter* target) {
         QString error;
