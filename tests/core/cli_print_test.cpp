@@ -130,7 +130,6 @@ protected:
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_TRUE(r.out.startsWith(pdf)) << r.out.toStdString();
         EXPECT_EQ(r.out.section('\t', 1).trimmed().toInt(), pdfPages(pdf));
-        if (qEnvironmentVariableIsSet("TMPKEEP")) QFile::copy(pdf, qEnvironmentVariable("TMPKEEP") + "/" + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".pdf");
         return pdf;
     }
 
