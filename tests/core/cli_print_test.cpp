@@ -404,8 +404,8 @@ TEST_F(CliPrintTest, AnnualInspectionWalksItsFieldTable)
     ASSERT_TRUE(WriteDiggingsSizes(inspectId, &sizes, m_db->db(), &error)) << error.toStdString();
 
     const QString text = pdfText(print());
-    for (const QString& value : { "勘查许可证年检", "黔北铝土矿详查", "T52120080102009999", "国土资源调查费",
+    for (const char* value : { "勘查许可证年检", "黔北铝土矿详查", "T52120080102009999", "国土资源调查费",
              "12万元", "850米", "3人", "圈定铝土矿体两条", "私有独资", "铜矿", "2025-01-01", "矿区规模", "12.5",
              "30", "第1页" })
-        EXPECT_TRUE(text.contains(squeezed(value))) << value.toStdString();
+        EXPECT_TRUE(text.contains(squeezed(QString::fromUtf8(value)))) << value;
 }
