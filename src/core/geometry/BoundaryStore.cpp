@@ -136,6 +136,29 @@ bool ReadAllApplicationBoundaries(QList<ApplicationBoundary>* apps, QSqlDatabase
     return true;
 }
 
+bool ProjectBoundaryFaults(const QString& mineId, QStringList* faults, QSqlDatabase db, QString* error)
+{
+    QList<int> applyIds;
+    {
+        QSqlQuery q(db);
+        if (!RunQuery(1, q,
+                QStringLiteral("select APPLY_ID from mine_prospect_base_apply where Mine_ID=? order by APPLY_ID"),
+                { mineId }, error))
+            return false;
+        for (bool row = q.isValid(); row; row = q.next())
+            applyIds << q.value(0).toInt();
+    }
+    for (int applyId : applyIds) {
+        ApplicationBoundary app;
+        bool found = false;
+        if (!ReadApplicationBoundary(applyId, &app, &found, db, error))
+            return false;
+        if (found)
+            *faults << boundaryFaultLines(app);
+    }
+    return true;
+}
+
 void indexBoundaries(const QList<ApplicationBoundary>& apps, BoundaryIndex* index)
 {
     for (const ApplicationBoundary& app : apps)

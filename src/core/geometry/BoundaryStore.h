@@ -37,6 +37,10 @@ QStringList boundarySaveWarnings(const ApplicationBoundary& app, const BoundaryS
 // empty when both are sound (an empty set has none).
 QStringList boundaryFaultLines(const ApplicationBoundary& app, const BoundarySettings& settings = {});
 
+// Appends the boundary faults of every application of a project (boundaryFaultLines).
+bool ProjectBoundaryFaults(
+    const QString& mineId, QStringList* faults, QSqlDatabase db = mainDb(), QString* error = nullptr);
+
 // Reads one application: owner, declared area and both point sets. `found` false when there
 // is no base row with this APPLY_ID.
 bool ReadApplicationBoundary(int applyId, ApplicationBoundary* app, bool* found, QSqlDatabase db = mainDb(),
