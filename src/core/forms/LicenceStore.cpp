@@ -1,6 +1,7 @@
 #include "core/forms/LicenceStore.h"
 
 #include "core/data/DataHelpers.h"
+#include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
 
 #include <QSqlQuery>
@@ -9,52 +10,6 @@
 namespace kq {
 
 namespace {
-
-void setError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-}
-
-// Inserts a row holding only its key and its parent key, allocating the key.
-bool insertKeyed(const QString& table, const QString& keyColumn, const QString& parentColumn, int parent,
-    int* id, QSqlDatabase db, QString* error)
-{
-    WriteTransaction tx(db);
-    if (!tx.begin(error))
-        return false;
-    const int key = GetNewId(table, keyColumn, db, error);
-    if (key <= 0)
-        return false;
-    QSqlQuery q(db);
-    if (!RunQuery(2, q,
-            QStringLiteral("insert into %1 (%2, %3) values (?, ?)").arg(table, keyColumn, parentColumn),
-            { key, parent }, error))
-        return false;
-    if (!tx.commit(error))
-        return false;
-    *id = key;
-    return true;
-}
-
-// Runs an update that must hit exactly one row.
-bool updateOne(
-    const QString& sql, const QVariantList& binds, const QString& what, QSqlDatabase db, QString* error)
-{
-    QSqlQuery q(db);
-    if (!RunQuery(2, q, sql, binds, error))
-        return false;
-    if (q.numRowsAffected() != 1) {
-        setError(error, QStringLiteral("%1不存在").arg(what));
-        return false;
-    }
-    return true;
-}
-
-QVariant textOrNull(const QString& text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
 
 // Name of a dictionary code, empty when there is none.
 bool wordName(const QString& code, int kind, QString* name, QSqlDatabase db, QString* error)
@@ -89,7 +44,7 @@ bool FindApplication(int applyId, BaseRowInfo* info, QSqlDatabase db, QString* e
 {
     *info = BaseRowInfo();
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral("select APPLY_ID, project_record_no, Apply_No from mine_prospect_base_apply "
                            "where APPLY_ID=?"),
             { applyId }, error))
@@ -100,7 +55,7 @@ bool FindApplication(int applyId, BaseRowInfo* info, QSqlDatabase db, QString* e
     info->projectRecordNo = q.value(1).toString();
     info->applyNo = q.value(2).toString();
     QSqlQuery p(db);
-    if (!RunQuery(1, p,
+    if (!selectFirst(p,
             QStringLiteral("select ID from Mine_prospect_proposer_apply where Apply_ID=? order by ID"),
             { applyId }, error))
         return false;
@@ -114,7 +69,7 @@ bool ReadBaseInfo(
 {
     *found = false;
     QSqlQuery q(db);
-    if (!RunQuery(1, q, QStringLiteral("select * from mine_prospect_base_apply where APPLY_ID=?"),
+    if (!selectFirst(q, QStringLiteral("select * from mine_prospect_base_apply where APPLY_ID=?"),
             { applyId }, error))
         return false;
     if (!q.isValid())
@@ -184,7 +139,7 @@ bool ReadProposer(int proposerId, LicenceValues* v, bool* found, QSqlDatabase db
 {
     *found = false;
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral("select Proposer, Address, Link_man, Telephone, Postalcode, Legal_Representative, "
                            "bank_of_deposit, Bank_account from Mine_prospect_proposer_apply where ID=?"),
             { proposerId }, error))
@@ -203,7 +158,7 @@ bool ReadSurveyFares(int applyId, QList<SurveyFareRow>* rows, QSqlDatabase db, Q
 {
     rows->clear();
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral("select ID, APPLY_ID, SURVEY_YEAR, SURVEY_FARE from mine_prospect_survey_fare_app "
                            "where APPLY_ID=? order by ID"),
             { applyId }, error))
@@ -273,6 +228,25 @@ bool WriteProposer(int proposerId, const LicenceValues& v, QSqlDatabase db, QStr
         QStringLiteral("申请人记录 %1 ").arg(proposerId), db, error);
 }
 
+bool WriteArchiveColumns(int applyId, const QString& projectRecordNo, const QString& firstTimeSetup,
+    EmptyDate emptyDate, const QString& projectKind, QSqlDatabase db, QString* error)
+{
+    QStringList sets { QStringLiteral("project_record_no=?") };
+    QVariantList binds { textOrNull(projectRecordNo) };
+    if (!firstTimeSetup.isEmpty() || emptyDate == EmptyDate::Clear) {
+        sets << QStringLiteral("first_time_setup=?");
+        binds << textOrNull(firstTimeSetup);
+    }
+    if (!projectKind.isEmpty()) {
+        sets << QStringLiteral("project_kind=?");
+        binds << projectKind;
+    }
+    binds << applyId;
+    return updateOne(
+        QStringLiteral("update mine_prospect_base_apply set %1 where APPLY_ID=?").arg(sets.join(u',')), binds,
+        QStringLiteral("申请基本信息记录 %1 ").arg(applyId), db, error);
+}
+
 bool UpdateSurveyFare(const SurveyFareRow& row, QSqlDatabase db, QString* error)
 {
     return updateOne(QStringLiteral("update mine_prospect_survey_fare_app set APPLY_ID=?, SURVEY_YEAR=?, "
@@ -287,6 +261,17 @@ bool WriteSurveyFares(int applyId, QList<SurveyFareRow>* rows, QSqlDatabase db, 
     if (!tx.begin(error))
         return false;
     QList<SurveyFareRow> written = *rows;
+    // Stored years the list no longer holds were removed from the grid.
+    QStringList kept { QStringLiteral("0") };
+    for (const SurveyFareRow& row : written) {
+        if (row.id > 0)
+            kept << QString::number(row.id);
+    }
+    if (!execute(db,
+            QStringLiteral("delete from mine_prospect_survey_fare_app where APPLY_ID=? and ID not in (%1)")
+                .arg(kept.join(u',')),
+            { applyId }, error))
+        return false;
     for (SurveyFareRow& row : written) {
         if (row.applyId == 0)
             row.applyId = applyId;
@@ -304,8 +289,7 @@ bool WriteSurveyFares(int applyId, QList<SurveyFareRow>* rows, QSqlDatabase db, 
 bool DeleteSurveyFare(int fareId, QSqlDatabase db, QString* error)
 {
     QSqlQuery q(db);
-    return RunQuery(
-        2, q, QStringLiteral("delete from mine_prospect_survey_fare_app where ID=?"), { fareId }, error);
+    return execute(q, QStringLiteral("delete from mine_prospect_survey_fare_app where ID=?"), { fareId }, error);
 }
 
 } // namespace kq
