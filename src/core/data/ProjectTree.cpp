@@ -13,9 +13,7 @@ std::vector<const TableDef*> collectProjectTables()
 {
     std::vector<const TableDef*> tables;
     for (const TableDef& t : schemaTables()) {
-        if (&t == &projectRootTable() || !t.links.empty())
-            tables.push_back(&t);
-        else if (sharedReferrer(t))
+        if (&t == &projectRootTable() || !t.links.empty() || sharedReferrer(t))
             tables.push_back(&t);
     }
     return tables;

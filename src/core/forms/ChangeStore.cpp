@@ -178,19 +178,10 @@ bool RemovePermit(int applyId, const QString& number, QSqlDatabase db, QString* 
 
 bool WriteChangeRecord(int changeId, const ChangeValues& values, QSqlDatabase db, QString* error)
 {
-    QSqlQuery q(db);
-    if (!execute(q,
-            QStringLiteral("update mine_prospect_change_apply set change_reason=?, request_reason=?, "
-                           "complate_info=?, change_kind=? where ID=?"),
-            { values.changeReason, values.requestReason, values.complateInfo, changeKindText(values),
-                changeId },
-            error))
-        return false;
-    if (q.numRowsAffected() != 1) {
-        setError(error, QStringLiteral("变更记录不存在"));
-        return false;
-    }
-    return true;
+    return updateOne(QStringLiteral("update mine_prospect_change_apply set change_reason=?, request_reason=?, "
+                                    "complate_info=?, change_kind=? where ID=?"),
+        { values.changeReason, values.requestReason, values.complateInfo, changeKindText(values), changeId },
+        QStringLiteral("变更记录"), db, error);
 }
 
 bool WriteChangeInfo(int applyId, const ChangeValues& values, QSqlDatabase db, QString* error)

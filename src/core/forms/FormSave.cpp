@@ -29,6 +29,29 @@ template <typename Write> SaveResult inTransaction(QSqlDatabase db, Write write)
 
 } // namespace
 
+bool CreateLicenceEntry(int mineId, LicenceEntryKeys* keys, QSqlDatabase db, QString* error)
+{
+    WriteTransaction tx(db);
+    LicenceEntryKeys k;
+    if (!tx.begin(error) || !InsertBaseInfo(mineId, &k.applyId, db, error)
+        || !InsertProposer(k.applyId, &k.proposerId, db, error)
+        || !InsertSurveyFare(k.applyId, &k.fareId, db, error) || !tx.commit(error))
+        return false;
+    *keys = k;
+    return true;
+}
+
+bool CreateChangeEntry(int mineId, LicenceEntryKeys* keys, QSqlDatabase db, QString* error)
+{
+    WriteTransaction tx(db);
+    LicenceEntryKeys k;
+    if (!tx.begin(error) || !CreateLicenceEntry(mineId, &k, db, error)
+        || !CopyFirstPermit(mineId, k.applyId, db, error) || !tx.commit(error))
+        return false;
+    *keys = k;
+    return true;
+}
+
 bool SaveResult::fail(const QString& stepMessage, const QString& reason, bool asWarning)
 {
     ok = false;
@@ -48,10 +71,8 @@ bool WriteLicencePart(LicenceSaveInput* in, SaveResult* result, QSqlDatabase db)
         return result->fail(QStringLiteral("保存探矿权人信息失败！"), error);
     if (!WriteSurveyFares(in->applyId, &in->fares, db, &error))
         return result->fail(QStringLiteral("保存勘查投入失败！"), error);
-    for (const CoordRow& row : in->coords) {
-        if (!UpdateCoordRow(in->coordSystem, row, db, &error))
-            return result->fail(QStringLiteral("保存勘查范围失败！"), error);
-    }
+    if (!UpdateCoordRows(in->coordSystem, in->coords, db, &error))
+        return result->fail(QStringLiteral("保存勘查范围失败！"), error);
     return true;
 }
 

@@ -21,6 +21,21 @@ namespace kq {
 // which step failed with the message the form shows for it. A form gathers its values, calls
 // once and shows the result; no write of a save happens anywhere else.
 
+// The keys of a new application's rows.
+struct LicenceEntryKeys
+{
+    int applyId = 0;
+    int proposerId = 0;
+    int fareId = 0;
+};
+
+// A new application of project `mineId`: base row, applicant row and one investment year, in
+// one transaction.
+bool CreateLicenceEntry(int mineId, LicenceEntryKeys* keys, QSqlDatabase db = mainDb(), QString* error = nullptr);
+// A new change, continuation or retention application: the licence rows and the project's
+// first old permit number, in one transaction.
+bool CreateChangeEntry(int mineId, LicenceEntryKeys* keys, QSqlDatabase db = mainDb(), QString* error = nullptr);
+
 struct SaveResult
 {
     bool ok = true;

@@ -3,6 +3,7 @@
 #include "core/data/DataHelpers.h"
 #include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
+#include "core/forms/LicenceFields.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -82,26 +83,15 @@ bool ReadBaseInfo(
 
     if (applyNo)
         *applyNo = text("Apply_No");
-    v->projetName = trimmed("projet_name");
-    v->geographyLocation = trimmed("geography_location");
-    v->totalArea = trimmed("total_area");
-    v->moneyAmount = trimmed("money_amount");
-    v->nationalInvest = trimmed("national_invest");
-    v->localInvest = trimmed("local_invest");
-    v->enterpriseInvest = trimmed("enterprise_invest");
-    v->foreignCompanyInvest = trimmed("foreign_company_invest");
-    v->personalInvest = trimmed("personal_invest");
-    v->otherInvest = trimmed("other_invest");
-    v->fundManageMode = text("fund_manage_mode");
-    v->workTaskPurpose = text("work_task_purpose");
-    v->missionaryFitout = text("missionary_fitout");
-    v->workload = text("workload");
+    for (const FormField& f : LicenceTextFields()) {
+        if (f.row == FieldRow::Base)
+            v->*f.value = f.trimmedOnRead ? trimmed(f.column) : text(f.column);
+    }
     v->writeTableDate = trimmed("write_table_date");
 
     v->canton = { QString(), text("canton_location") };
     if (!v->canton.code.isEmpty() && !GetCantonName(v->canton.code, &v->canton.text, db, error))
         return false;
-    v->certificateNo = trimmed("certificate_no");
     v->surveyUnits.clear();
     if (!v->certificateNo.isEmpty()) {
         if (!GetSurveyUnitName(v->certificateNo, &v->surveyUnits, db, error))
@@ -139,18 +129,16 @@ bool ReadProposer(int proposerId, LicenceValues* v, bool* found, QSqlDatabase db
 {
     *found = false;
     QSqlQuery q(db);
-    if (!selectFirst(q,
-            QStringLiteral("select Proposer, Address, Link_man, Telephone, Postalcode, Legal_Representative, "
-                           "bank_of_deposit, Bank_account from Mine_prospect_proposer_apply where ID=?"),
-            { proposerId }, error))
+    if (!selectFirst(q, QStringLiteral("select * from Mine_prospect_proposer_apply where ID=?"), { proposerId },
+            error))
         return false;
     if (!q.isValid())
         return true;
     *found = true;
-    QString* fields[] = { &v->proposer, &v->address, &v->linkMan, &v->telephone, &v->postalcode,
-        &v->legalRepresentative, &v->bankOfDeposit, &v->bankAccount };
-    for (int i = 0; i < 8; ++i)
-        *fields[i] = q.value(i).toString().trimmed();
+    for (const FormField& f : LicenceTextFields()) {
+        if (f.row == FieldRow::Proposer)
+            v->*f.value = columnText(q, QLatin1String(f.column)).trimmed();
+    }
     return true;
 }
 
@@ -180,21 +168,10 @@ bool WriteBaseInfo(
         binds << textOrNull(value);
     };
     set("Apply_No", QStringLiteral("000000"));
-    set("projet_name", v.projetName);
-    set("geography_location", v.geographyLocation);
-    set("certificate_no", v.certificateNo);
-    set("total_area", v.totalArea);
-    set("money_amount", v.moneyAmount);
-    set("national_invest", v.nationalInvest);
-    set("local_invest", v.localInvest);
-    set("enterprise_invest", v.enterpriseInvest);
-    set("foreign_company_invest", v.foreignCompanyInvest);
-    set("personal_invest", v.personalInvest);
-    set("other_invest", v.otherInvest);
-    set("fund_manage_mode", v.fundManageMode);
-    set("work_task_purpose", v.workTaskPurpose);
-    set("missionary_fitout", v.missionaryFitout);
-    set("workload", v.workload);
+    for (const FormField& f : LicenceTextFields()) {
+        if (f.row == FieldRow::Base)
+            set(f.column, v.*f.value);
+    }
     set("canton_location", v.canton.code);
     set("survey_mine_kind", v.surveyMineKind.code);
     set("write_table_date", v.writeTableDate);
@@ -218,13 +195,17 @@ bool WriteBaseInfo(
 
 bool WriteProposer(int proposerId, const LicenceValues& v, QSqlDatabase db, QString* error)
 {
+    QStringList sets;
+    QVariantList binds;
+    for (const FormField& f : LicenceTextFields()) {
+        if (f.row == FieldRow::Proposer) {
+            sets << QLatin1String(f.column) + QLatin1String("=?");
+            binds << textOrNull(v.*f.value);
+        }
+    }
+    binds << proposerId;
     return updateOne(
-        QStringLiteral("update Mine_prospect_proposer_apply set Proposer=?, Address=?, Link_man=?, "
-                       "Telephone=?, Postalcode=?, Legal_Representative=?, bank_of_deposit=?, "
-                       "Bank_account=? where ID=?"),
-        { textOrNull(v.proposer), textOrNull(v.address), textOrNull(v.linkMan), textOrNull(v.telephone),
-            textOrNull(v.postalcode), textOrNull(v.legalRepresentative), textOrNull(v.bankOfDeposit),
-            textOrNull(v.bankAccount), proposerId },
+        QStringLiteral("update Mine_prospect_proposer_apply set %1 where ID=?").arg(sets.join(u',')), binds,
         QStringLiteral("申请人记录 %1 ").arg(proposerId), db, error);
 }
 
@@ -261,17 +242,7 @@ bool WriteSurveyFares(int applyId, QList<SurveyFareRow>* rows, QSqlDatabase db, 
     if (!tx.begin(error))
         return false;
     QList<SurveyFareRow> written = *rows;
-    // Stored years the list no longer holds were removed from the grid.
     QStringList kept { QStringLiteral("0") };
-    for (const SurveyFareRow& row : written) {
-        if (row.id > 0)
-            kept << QString::number(row.id);
-    }
-    if (!execute(db,
-            QStringLiteral("delete from mine_prospect_survey_fare_app where APPLY_ID=? and ID not in (%1)")
-                .arg(kept.join(u',')),
-            { applyId }, error))
-        return false;
     for (SurveyFareRow& row : written) {
         if (row.applyId == 0)
             row.applyId = applyId;
@@ -279,7 +250,15 @@ bool WriteSurveyFares(int applyId, QList<SurveyFareRow>* rows, QSqlDatabase db, 
             return false;
         if (!UpdateSurveyFare(row, db, error))
             return false;
+        kept << QString::number(row.id);
     }
+    // Stored years the list no longer holds were removed from the grid (deleted after the
+    // inserts, so a new year never takes a removed year's key).
+    if (!execute(db,
+            QStringLiteral("delete from mine_prospect_survey_fare_app where APPLY_ID=? and ID not in (%1)")
+                .arg(kept.join(u',')),
+            { applyId }, error))
+        return false;
     if (!tx.commit(error))
         return false;
     *rows = written;

@@ -81,6 +81,18 @@ bool UpdateCoordRow(CoordSystem system, const CoordRow& row, QSqlDatabase db, QS
     return true;
 }
 
+bool UpdateCoordRows(CoordSystem system, const QList<CoordRow>& rows, QSqlDatabase db, QString* error)
+{
+    WriteTransaction tx(db);
+    if (!tx.begin(error))
+        return false;
+    for (const CoordRow& row : rows) {
+        if (!UpdateCoordRow(system, row, db, error))
+            return false;
+    }
+    return tx.commit(error);
+}
+
 bool AppendCoordAfter(
     CoordSystem system, int applyId, int currentId, int* newId, QSqlDatabase db, QString* error)
 {
