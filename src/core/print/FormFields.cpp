@@ -34,47 +34,30 @@ QString period(const QString& start, const QString& stop)
     return start + QStringLiteral(" 至 ") + stop;
 }
 
-using L = LicenceValues;
-const QList<FieldSpec<L>>& licenceSpecs()
+// The licence page's fields that its field table leaves to LicenceValues' own members (coded
+// drop-downs, picked codes, the date), each printed after the table field it follows on screen.
+struct LicenceExtra
 {
-    static const char* applicant = "申请人信息";
-    static const char* project = "勘查项目";
-    static const char* funding = "资金来源（万元）";
-    static const QList<FieldSpec<L>> specs = {
-        { applicant, "申请人", "", false, [](const L& v) { return v.proposer; } },
-        { applicant, "地址", "", false, [](const L& v) { return v.address; } },
-        { applicant, "法定代表人", "", false, [](const L& v) { return v.legalRepresentative; } },
-        { applicant, "联系人", "", false, [](const L& v) { return v.linkMan; } },
-        { applicant, "电话", "", false, [](const L& v) { return v.telephone; } },
-        { applicant, "邮编", "", false, [](const L& v) { return v.postalcode; } },
-        { applicant, "开户银行", "", false, [](const L& v) { return v.bankOfDeposit; } },
-        { applicant, "账号", "", false, [](const L& v) { return v.bankAccount; } },
-        { applicant, "经济类型", "", false, [](const L& v) { return v.economyType.text; } },
-        { applicant, "单位性质", "", false, [](const L& v) { return v.orgKind.text; } },
-        { project, "矿山名称", "", true, [](const L& v) { return v.projetName; } },
-        { project, "所在行政区", "", false, [](const L& v) { return v.canton.text; } },
-        { project, "地理位置", "", false, [](const L& v) { return v.geographyLocation; } },
-        { project, "勘查单位", "", false, [](const L& v) { return v.surveyUnits; } },
-        { project, "资格证号", "", false, [](const L& v) { return v.certificateNo; } },
-        { project, "总面积", "平方公里", false, [](const L& v) { return v.totalArea; } },
-        { project, "勘查矿种", "", false, [](const L& v) { return v.surveyMineKind.text; } },
-        { project, "勘查阶段", "", false, [](const L& v) { return v.surveyPhase.text; } },
-        { project, "项目性质", "", false, [](const L& v) { return v.projectProperty.text; } },
-        { project, "矿权取得方式", "", false, [](const L& v) { return v.obtainMethod.text; } },
-        { project, "金额", "万元", false, [](const L& v) { return v.moneyAmount; } },
-        { project, "填表时间", "", false, [](const L& v) { return v.writeTableDate; } },
-        { project, "工作任务目的", "", true, [](const L& v) { return v.workTaskPurpose; } },
-        { project, "工作人员配备", "", true, [](const L& v) { return v.missionaryFitout; } },
-        { project, "实物工作量", "", true, [](const L& v) { return v.workload; } },
-        { project, "价款处置方式", "", true, [](const L& v) { return v.fundManageMode; } },
-        { funding, "中央", "万元", false, [](const L& v) { return v.nationalInvest; } },
-        { funding, "地方", "万元", false, [](const L& v) { return v.localInvest; } },
-        { funding, "企业", "万元", false, [](const L& v) { return v.enterpriseInvest; } },
-        { funding, "外商", "万元", false, [](const L& v) { return v.foreignCompanyInvest; } },
-        { funding, "个人", "万元", false, [](const L& v) { return v.personalInvest; } },
-        { funding, "其他", "万元", false, [](const L& v) { return v.otherInvest; } },
+    const char* after; // object name of the table field it follows
+    const char* caption;
+    QString (*get)(const LicenceValues&);
+};
+
+const QList<LicenceExtra>& licenceExtras()
+{
+    using L = LicenceValues;
+    static const QList<LicenceExtra> extras = {
+        { "EdtAccounts", "经济类型", [](const L& v) { return v.economyType.text; } },
+        { "EdtAccounts", "单位性质", [](const L& v) { return v.orgKind.text; } },
+        { "EdtProjet_Name", "所在行政区", [](const L& v) { return v.canton.text; } },
+        { "EdtGeography_location", "勘查单位", [](const L& v) { return v.surveyUnits; } },
+        { "EdTotal_area", "勘查矿种", [](const L& v) { return v.surveyMineKind.text; } },
+        { "EdTotal_area", "勘查阶段", [](const L& v) { return v.surveyPhase.text; } },
+        { "EdTotal_area", "项目性质", [](const L& v) { return v.projectProperty.text; } },
+        { "EdTotal_area", "矿权取得方式", [](const L& v) { return v.obtainMethod.text; } },
+        { "EdtMoney_amount", "填表时间", [](const L& v) { return v.writeTableDate; } },
     };
-    return specs;
+    return extras;
 }
 
 using C = ChangeValues;
@@ -180,7 +163,24 @@ QString withUnit(const QString& value, const QString& unit)
 
 QList<PrintField> licenceFields(const LicenceValues& values)
 {
-    return walk(licenceSpecs(), values);
+    QList<PrintField> out;
+    QList<PrintField> funding;
+    for (const FormField& f : LicenceTextFields()) {
+        const PrintField field { QString::fromUtf8(f.group), QString::fromUtf8(f.caption),
+            withUnit(values.*f.value, QString::fromUtf8(f.unit)),
+            f.kind == FieldKind::Memo || qstrcmp(f.objectName, "EdtProjet_Name") == 0 };
+        // The six funding boxes share one caption on screen ("资金来源（万元）"); on paper they
+        // close the page as a group of their own, so "中央", "地方" … read as funding sources.
+        if (QByteArray(f.column).endsWith("_invest")) {
+            funding.append({ QStringLiteral("资金来源（万元）"), field.caption, field.value, false });
+            continue;
+        }
+        out.append(field);
+        for (const LicenceExtra& e : licenceExtras())
+            if (qstrcmp(e.after, f.objectName) == 0)
+                out.append({ field.group, QString::fromUtf8(e.caption), e.get(values), false });
+    }
+    return out + funding;
 }
 
 QList<PrintField> changeFields(const ChangeValues& values)

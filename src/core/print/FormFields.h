@@ -3,6 +3,7 @@
 #include "core/forms/CancelValues.h"
 #include "core/forms/ChangeValues.h"
 #include "core/forms/InspectValues.h"
+#include "core/forms/LicenceFields.h"
 #include "core/forms/LicenceValues.h"
 #include "core/forms/TransferValues.h"
 #include "core/print/PrintDocument.h"
@@ -12,6 +13,9 @@ namespace kq {
 // The printed rows of each form, in the order and groups of the form's pages. Codes appear
 // as the names the readers give them (division, mineral, dictionary words); amounts carry
 // their unit; an empty value stays empty.
+//
+// The licence page walks its field table (LicenceTextFields) and adds the coded fields beside
+// the table fields they follow on screen.
 QList<PrintField> licenceFields(const LicenceValues& values);
 QList<PrintField> changeFields(const ChangeValues& values);
 QList<PrintField> transferFields(const TransferValues& values);
