@@ -16,7 +16,8 @@ int runPrint(const QStringList& arguments, Context& ctx)
     bool entryOk = true;
     const int applyId = entry.present ? entry.value.toInt(&entryOk) : 0;
     if (!project.present || !project.ok || project.value.isEmpty() || !entry.ok || !entryOk
-        || (entry.present && applyId <= 0) || !out.present || !out.ok || out.value.isEmpty() || !args.isEmpty()) {
+        || (entry.present && applyId <= 0) || !out.present || !out.ok || out.value.isEmpty()
+        || !args.isEmpty()) {
         ctx.err << "print: 用法: print --project ID [--entry APPLY_ID] --out FILE.pdf\n";
         return ExitUsage;
     }

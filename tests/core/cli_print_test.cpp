@@ -93,7 +93,8 @@ protected:
         v.workTaskPurpose = QString("查明铜矿体的分布范围、产状和规模。").repeated(12);
         v.missionaryFitout = "地质工程师六人";
         v.workload = "槽探3000立方米";
-        ASSERT_TRUE(WriteBaseInfo(m_applyId, v, LicenceProjectKind, m_db->db(), &error)) << error.toStdString();
+        ASSERT_TRUE(WriteBaseInfo(m_applyId, v, LicenceProjectKind, m_db->db(), &error))
+            << error.toStdString();
         ASSERT_TRUE(WriteProposer(proposerId, v, m_db->db(), &error)) << error.toStdString();
         QList<SurveyFareRow> fares { { 0, m_applyId, "2026", "180.25" }, { 0, m_applyId, "2027", "170.5" } };
         ASSERT_TRUE(WriteSurveyFares(m_applyId, &fares, m_db->db(), &error)) << error.toStdString();
@@ -105,7 +106,8 @@ protected:
                 CoordRow row { 0, 0, 1, 1, i + 1, "", corners[i].first, corners[i].second };
                 if (system == CoordSystem::Sys54)
                     row.y += "005"; // five thousandths of a second off
-                ASSERT_TRUE(InsertCoordRow(system, m_applyId, &row, m_db->db(), &error)) << error.toStdString();
+                ASSERT_TRUE(InsertCoordRow(system, m_applyId, &row, m_db->db(), &error))
+                    << error.toStdString();
             }
         }
 
@@ -125,8 +127,8 @@ protected:
     QString print(const QStringList& extra = {})
     {
         const QString pdf = QDir(m_db->dir()).filePath("out.pdf");
-        const CliResult r = runCli(QStringList { "--db", m_db->path(), "print", "--project", m_mineId } + extra
-            + QStringList { "--out", pdf });
+        const CliResult r = runCli(QStringList { "--db", m_db->path(), "print", "--project", m_mineId }
+            + extra + QStringList { "--out", pdf });
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_TRUE(r.out.startsWith(pdf)) << r.out.toStdString();
         EXPECT_EQ(r.out.section('\t', 1).trimmed().toInt(), pdfPages(pdf));
@@ -179,20 +181,23 @@ TEST_F(CliPrintTest, LicenceApplicationCarriesEveryValueAndName)
     const QString pdf = print({ "--entry", QString::number(m_applyId) });
     const int pages = pdfPages(pdf);
     EXPECT_GE(pages, 5);
-    EXPECT_EQ(poppler("pdftoppm", { "-r", "20", "-png", pdf, QDir(m_db->dir()).filePath("page") }), QString());
+    EXPECT_EQ(
+        poppler("pdftoppm", { "-r", "20", "-png", pdf, QDir(m_db->dir()).filePath("page") }), QString());
     EXPECT_EQ(QDir(m_db->dir()).entryList({ "page*.png" }).size(), pages);
 
     const QString text = pdfText(pdf);
-    const QStringList expected { "矿产资源勘查许可申请", "项目：黔东铜矿普查", "第1页", QString("共%1页").arg(pages),
-        "黔东矿业有限公司", "贵州省凯里市北京东路88号", "0855-8221234", "556000", "王建国", "中国银行凯里支行",
-        "6217000012345678", "2026-03-15", "南明区永乐乡", "12.3456平方公里", "35.5万元", "100万元", "250.75万元",
-        "地质工程师六人", "槽探3000立方米", "DEMO5200000001",
+    const QStringList expected { "矿产资源勘查许可申请", "项目：黔东铜矿普查", "第1页",
+        QString("共%1页").arg(pages), "黔东矿业有限公司", "贵州省凯里市北京东路88号", "0855-8221234",
+        "556000", "王建国", "中国银行凯里支行", "6217000012345678", "2026-03-15", "南明区永乐乡",
+        "12.3456平方公里", "35.5万元", "100万元", "250.75万元", "地质工程师六人", "槽探3000立方米",
+        "DEMO5200000001",
         // codes as names: economy, unit nature, division, survey unit, mineral, phase, obtain, property
-        "国有全资", "企业", "南明区", "贵州省地质矿产勘查开发局一〇一地质大队", "铜矿", "详查", "申请在先", "市场项目",
+        "国有全资", "企业", "南明区", "贵州省地质矿产勘查开发局一〇一地质大队", "铜矿", "详查", "申请在先",
+        "市场项目",
         // survey investment, signature block, corners of both systems, materials
         "2026", "180.25", "170.5", "申请人（盖章）", "法定代表人（签字）", "日期", "106°30′45.000″",
-        "26°05′03.000″", "106°32′45.000″", "26°03′03.000″", "26°05′03.005″", "比例尺1:", "北", m_firstMaterial,
-        m_secondMaterial, "缺" };
+        "26°05′03.000″", "106°32′45.000″", "26°03′03.000″", "26°05′03.005″", "比例尺1:", "北",
+        m_firstMaterial, m_secondMaterial, "缺" };
     for (const QString& value : expected)
         EXPECT_TRUE(text.contains(squeezed(value))) << value.toStdString();
     // Searchable text: ideographs, never the look-alike radicals some fonts share glyphs with.
@@ -202,8 +207,8 @@ TEST_F(CliPrintTest, LicenceApplicationCarriesEveryValueAndName)
         { { 0, 0, 1, 1, 1, "", "106.3045", "26.0503" }, { 0, 0, 1, 1, 2, "", "106.3245", "26.0503" },
             { 0, 0, 1, 1, 3, "", "106.3245", "26.0303" }, { 0, 0, 1, 1, 4, "", "106.3045", "26.0303" } },
         CoordSystem::Sys80)
-                                  .first()
-                                  .areaM2);
+                                      .first()
+                                      .areaM2);
     EXPECT_TRUE(area.contains(QRegularExpression("^\\d+\\.\\d{4}$"))) << area.toStdString();
     EXPECT_TRUE(text.contains("面积（平方公里）1" + area)) << area.toStdString();
     EXPECT_TRUE(text.contains("合计" + area)) << area.toStdString();
@@ -262,14 +267,15 @@ TEST_F(CliPrintTest, TransferPrintsTransferorHistoryAndPart)
     t.projectRecordNo = "52000004100";
     int hisId = 0;
     TransferWriteStep failed = TransferWriteStep::None;
-    ASSERT_TRUE(WriteTransferData(m_applyId, keys, t, &hisId, &failed, m_db->db(), &error)) << error.toStdString();
+    ASSERT_TRUE(WriteTransferData(m_applyId, keys, t, &hisId, &failed, m_db->db(), &error))
+        << error.toStdString();
 
     const QString text = pdfText(print());
-    const QStringList expected { "探矿权转让申请", "部分转让（转让部分）", "转让申请人", "黔南地勘有限公司", "李明",
-        "都匀市剑江路1号", "0854-8123456", "私有", "5200000410019", "2020-01-01至2025-12-31", "继续勘查",
-        "贵州省国土资源厅", "500万元", "880万元", "900万元", "2019-06-30", "整体出售给受让人", "自有资金充足",
-        "技术人员齐备", "钻机两台", "2015-05-20", "52000004100", "黔东矿业有限公司", "铜矿", "第1页",
-        "106°30′45.000″" };
+    const QStringList expected { "探矿权转让申请", "部分转让（转让部分）", "转让申请人", "黔南地勘有限公司",
+        "李明", "都匀市剑江路1号", "0854-8123456", "私有", "5200000410019", "2020-01-01至2025-12-31",
+        "继续勘查", "贵州省国土资源厅", "500万元", "880万元", "900万元", "2019-06-30", "整体出售给受让人",
+        "自有资金充足", "技术人员齐备", "钻机两台", "2015-05-20", "52000004100", "黔东矿业有限公司", "铜矿",
+        "第1页", "106°30′45.000″" };
     for (const QString& value : expected)
         EXPECT_TRUE(text.contains(squeezed(value))) << value.toStdString();
     EXPECT_FALSE(text.contains("null", Qt::CaseInsensitive));
@@ -283,7 +289,8 @@ TEST_F(CliPrintTest, LongCornerTableRepeatsItsHeaderAndKeepsRowsWhole)
     for (int i = 0; i < 150; ++i)
         many.append({ 0, 0, 1 + i / 50, 1, i % 50 + 1, "", QString("106.%1").arg(3000 + i, 4, 10, QChar('0')),
             QString("26.%1").arg(1000 + (i % 2) * 100 + i, 4, 10, QChar('0')) });
-    ASSERT_TRUE(ReplaceCoords(CoordSystem::Sys80, m_applyId, many, {}, m_db->db(), &error)) << error.toStdString();
+    ASSERT_TRUE(ReplaceCoords(CoordSystem::Sys80, m_applyId, many, {}, m_db->db(), &error))
+        << error.toStdString();
     const QString pdf = print();
     int rowsSeen = 0;
     int tablePages = 0;
@@ -332,7 +339,8 @@ TEST_F(CliPrintTest, EveryOtherBusinessPrintsItsOwnDetails)
             [](CliPrintTest* t) {
                 QString error;
                 int changeId = 0;
-                ASSERT_TRUE(FindOrAddChangeRecord(t->m_mineId.toInt(), "1", &changeId, nullptr, t->db(), &error));
+                ASSERT_TRUE(
+                    FindOrAddChangeRecord(t->m_mineId.toInt(), "1", &changeId, nullptr, t->db(), &error));
                 ChangeValues c;
                 c.firstTimeSetup = "2018-04-01";
                 c.projectRecordNo = "52000004101";
@@ -345,9 +353,11 @@ TEST_F(CliPrintTest, EveryOtherBusinessPrintsItsOwnDetails)
                 ASSERT_TRUE(WriteChangeInfo(t->m_applyId, c, t->db(), &error)) << error.toStdString();
                 ASSERT_TRUE(AddPermit(t->m_applyId, changeId, "T52120080102001234", false, t->db(), &error));
             },
-            { "探矿权变更申请", "变更类型：一般变更", "2018-04-01", "52000004101", "探矿权人变更、矿区范围变更",
-                "公司改制", "申请人名称变更", "完成槽探两千米", "T52120080102001234", "黔东矿业有限公司" } },
-        { Busi::Continuation, {}, { "探矿权延续申请", "申请信息", "原许可证号", "黔东矿业有限公司", "106°30′45.000″" } },
+            { "探矿权变更申请", "变更类型：一般变更", "2018-04-01", "52000004101",
+                "探矿权人变更、矿区范围变更", "公司改制", "申请人名称变更", "完成槽探两千米",
+                "T52120080102001234", "黔东矿业有限公司" } },
+        { Busi::Continuation, {},
+            { "探矿权延续申请", "申请信息", "原许可证号", "黔东矿业有限公司", "106°30′45.000″" } },
         { Busi::Cancellation,
             [](CliPrintTest* t) {
                 QString error;
@@ -404,8 +414,8 @@ TEST_F(CliPrintTest, AnnualInspectionWalksItsFieldTable)
     ASSERT_TRUE(WriteDiggingsSizes(inspectId, &sizes, m_db->db(), &error)) << error.toStdString();
 
     const QString text = pdfText(print());
-    for (const char* value : { "勘查许可证年检", "黔北铝土矿详查", "T52120080102009999", "国土资源调查费",
-             "12万元", "850米", "3人", "圈定铝土矿体两条", "私有独资", "铜矿", "2025-01-01", "矿区规模", "12.5",
-             "30", "第1页" })
+    for (const char* value :
+        { "勘查许可证年检", "黔北铝土矿详查", "T52120080102009999", "国土资源调查费", "12万元", "850米",
+            "3人", "圈定铝土矿体两条", "私有独资", "铜矿", "2025-01-01", "矿区规模", "12.5", "30", "第1页" })
         EXPECT_TRUE(text.contains(squeezed(QString::fromUtf8(value)))) << value;
 }

@@ -33,9 +33,12 @@ protected:
         DialogScript::enable();
         // Two saved licence applications of one project, the first with a triangle of corners.
         m_db->exec("insert into Mine_Proj (Mine_ID, Proj_Name, busino) values (1, '黔西煤矿普查', '050201')");
-        m_db->exec("insert into mine_prospect_base_apply (APPLY_ID, Mine_ID, projet_name) values (7, 1, '甲区块')");
-        m_db->exec("insert into mine_prospect_base_apply (APPLY_ID, Mine_ID, projet_name) values (8, 1, '乙区块')");
-        m_db->exec("insert into Mine_prospect_proposer_apply (id, apply_id, Proposer) values (1, 7, '黔西能源公司')");
+        m_db->exec(
+            "insert into mine_prospect_base_apply (APPLY_ID, Mine_ID, projet_name) values (7, 1, '甲区块')");
+        m_db->exec(
+            "insert into mine_prospect_base_apply (APPLY_ID, Mine_ID, projet_name) values (8, 1, '乙区块')");
+        m_db->exec("insert into Mine_prospect_proposer_apply (id, apply_id, Proposer) values (1, 7, "
+                   "'黔西能源公司')");
         for (int i = 1; i <= 3; ++i)
             m_db->exec("insert into MINE_PROSPECT_COORD_APPLY80 values (?, 7, 1, 1, ?, '', ?, ?)",
                 { i, i, i == 2 ? "105.1030" : "105.1000", i == 3 ? "26.4530" : "26.4500" });

@@ -41,7 +41,8 @@ bool findCompletion(int applyId, int* completeId, QSqlDatabase db, QString* erro
 {
     *completeId = 0;
     QSqlQuery q(db);
-    if (!RunQuery(1, q, QStringLiteral("select ID from mine_prospect_complete_apply where Apply_ID=? order by ID"),
+    if (!RunQuery(1, q,
+            QStringLiteral("select ID from mine_prospect_complete_apply where Apply_ID=? order by ID"),
             { applyId }, error))
         return false;
     if (q.isValid())
@@ -51,11 +52,12 @@ bool findCompletion(int applyId, int* completeId, QSqlDatabase db, QString* erro
 
 // The template materials of the business (for the project's sub-kind) as the materials page
 // would create them; used while the project has no list of its own yet.
-bool templateMaterials(const QString& mineId, const QString& busiNo, QStringList* names, QSqlDatabase db,
-    QString* error)
+bool templateMaterials(
+    const QString& mineId, const QString& busiNo, QStringList* names, QSqlDatabase db, QString* error)
 {
     QSqlQuery remark(db);
-    if (!RunQuery(1, remark, QStringLiteral("select Remark from Mine_Proj where Mine_ID=?"), { mineId }, error))
+    if (!RunQuery(
+            1, remark, QStringLiteral("select Remark from Mine_Proj where Mine_ID=?"), { mineId }, error))
         return false;
     const QString subKind = remark.isValid() ? remark.value(0).toString() : QString();
     remark.finish();
@@ -118,8 +120,8 @@ QString packedDmsText(const QString& packed)
 
 void setupPrintPage(QPagedPaintDevice* device)
 {
-    device->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 12, 20, 12),
-        QPageLayout::Millimeter));
+    device->setPageLayout(QPageLayout(
+        QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 12, 20, 12), QPageLayout::Millimeter));
 }
 
 PrintStatus ApplicationPrintJob::open(const QString& mineId, int applyId, QSqlDatabase db, QString* error)
@@ -151,8 +153,9 @@ PrintStatus ApplicationPrintJob::open(const QString& mineId, int applyId, QSqlDa
             m_entries.append(e);
     }
     if (m_entries.isEmpty()) {
-        setError(error, applyId ? QStringLiteral("项目 %1 没有申请 %2").arg(mineId).arg(applyId)
-                                : QStringLiteral("项目 %1 还没有保存过的申请").arg(mineId));
+        setError(error,
+            applyId ? QStringLiteral("项目 %1 没有申请 %2").arg(mineId).arg(applyId)
+                    : QStringLiteral("项目 %1 还没有保存过的申请").arg(mineId));
         return PrintStatus::NotFound;
     }
     return PrintStatus::Ok;
@@ -226,8 +229,8 @@ bool ApplicationPrintJob::addForm(const EntryItem& entry, PrintDocument* doc, QS
         if (m_busiNo == Busi::Change)
             doc->line(QStringLiteral("变更类型：") + type.title);
         doc->fields(changeFields(change));
-        block::Grid permits { { QStringLiteral("序号"), QStringLiteral("原许可证号（变更证号）") }, { 1, 5 }, {},
-            { 0 } };
+        block::Grid permits { { QStringLiteral("序号"), QStringLiteral("原许可证号（变更证号）") }, { 1, 5 },
+            {}, { 0 } };
         for (int i = 0; i < change.permitNumbers.size(); ++i)
             permits.rows.append({ QString::number(i + 1), change.permitNumbers[i] });
         doc->heading(QStringLiteral("原许可证号"));
@@ -260,7 +263,8 @@ bool ApplicationPrintJob::addForm(const EntryItem& entry, PrintDocument* doc, QS
 
     doc->heading(QStringLiteral("基本信息"));
     doc->fields(licenceFields(licence));
-    block::Grid fareGrid { { QStringLiteral("勘查年度"), QStringLiteral("勘查费用（万元）") }, { 1, 1 }, {}, { 1 } };
+    block::Grid fareGrid { { QStringLiteral("勘查年度"), QStringLiteral("勘查费用（万元）") }, { 1, 1 }, {},
+        { 1 } };
     for (const SurveyFareRow& f : fares)
         fareGrid.rows.append({ f.year, f.fare });
     doc->heading(QStringLiteral("勘查投入"));
@@ -299,14 +303,15 @@ bool ApplicationPrintJob::addCoords(int applyId, PrintDocument* doc, QString* er
             { 1, 1, 1, 1.4, 2.4, 2.4 }, {}, { 0, 1, 2 } };
         grid.rows.reserve(rows->size());
         for (const CoordRow& r : *rows)
-            grid.rows.append({ QString::number(r.plotId), QString::number(r.circleId), QString::number(r.pointId),
-                r.character, packedDmsText(r.x), packedDmsText(r.y) });
+            grid.rows.append({ QString::number(r.plotId), QString::number(r.circleId),
+                QString::number(r.pointId), r.character, packedDmsText(r.x), packedDmsText(r.y) });
         doc->grid(std::move(grid));
 
         // Areas on the system's ellipsoid, per plot and in total, by the boundary checks' ring
         // rule (rings with faults do not count).
         const QList<PlotArea> areas = plotShapes(*rows, system);
-        block::Grid areaGrid { { QStringLiteral("地块号"), QStringLiteral("面积（平方公里）") }, { 1, 2 }, {}, { 0, 1 } };
+        block::Grid areaGrid { { QStringLiteral("地块号"), QStringLiteral("面积（平方公里）") }, { 1, 2 }, {},
+            { 0, 1 } };
         double total = 0;
         for (const PlotArea& a : areas) {
             areaGrid.rows.append({ QString::number(a.plot), areaText(a.areaM2) });
@@ -318,7 +323,8 @@ bool ApplicationPrintJob::addCoords(int applyId, PrintDocument* doc, QString* er
 
     const bool use80 = !rows80.isEmpty();
     auto plots = std::make_shared<PlotSet>(buildPlotSet(use80 ? rows80 : rows54));
-    doc->heading(QStringLiteral("勘查范围示意图（%1）").arg(use80 ? QStringLiteral("80坐标") : QStringLiteral("54坐标")));
+    doc->heading(QStringLiteral("勘查范围示意图（%1）")
+                     .arg(use80 ? QStringLiteral("80坐标") : QStringLiteral("54坐标")));
     doc->drawing(200, [plots](QPainter& painter, const QRectF& rect) {
         paintAreaDrawing(painter, rect, *plots, painter.device()->logicalDpiY() / 25.4);
     });

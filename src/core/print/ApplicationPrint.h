@@ -27,7 +27,8 @@ class ApplicationPrintJob
 public:
     // Finds the project and its application entries (`applyId` 0: all of them; otherwise only
     // that one, which must belong to the project). NotFound names what is missing in `error`.
-    PrintStatus open(const QString& mineId, int applyId, QSqlDatabase db = mainDb(), QString* error = nullptr);
+    PrintStatus open(
+        const QString& mineId, int applyId, QSqlDatabase db = mainDb(), QString* error = nullptr);
 
     QString busiNo() const { return m_busiNo; }
     QString projectName() const { return m_projectName; }

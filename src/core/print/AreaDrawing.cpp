@@ -28,8 +28,8 @@ QString distanceText(double km)
 double fittingScale(double widthKm, double heightKm, double paperWidthMm, double paperHeightMm)
 {
     // Paper millimetres per ground kilometre at scale 1:N is 1e6 / N.
-    const double needed = std::max(widthKm * 1e6 / std::max(paperWidthMm, 1.0),
-        heightKm * 1e6 / std::max(paperHeightMm, 1.0));
+    const double needed = std::max(
+        widthKm * 1e6 / std::max(paperWidthMm, 1.0), heightKm * 1e6 / std::max(paperHeightMm, 1.0));
     if (!(needed > 0))
         return 10000;
     double decade = std::pow(10.0, std::floor(std::log10(needed)));
@@ -56,8 +56,8 @@ double scaleBarKm(double scale, double maxMm)
 void paintAreaDrawing(QPainter& p, const QRectF& rect, const PlotSet& plots, double unitsPerMm)
 {
     p.fillRect(rect, Qt::white);
-    const QRectF area = rect.adjusted(MarginMm * unitsPerMm, MarginMm * unitsPerMm, -MarginMm * unitsPerMm,
-        -MarginMm * unitsPerMm * 1.5);
+    const QRectF area = rect.adjusted(
+        MarginMm * unitsPerMm, MarginMm * unitsPerMm, -MarginMm * unitsPerMm, -MarginMm * unitsPerMm * 1.5);
     const QFont numberFont = PageComposer::font(8);
     const QFont textFont = PageComposer::font(9);
 
@@ -72,8 +72,8 @@ void paintAreaDrawing(QPainter& p, const QRectF& rect, const PlotSet& plots, dou
     const double midLat = b.center().y() * M_PI / 180;
     const double kx = KmPerDegreeLonEquator * std::cos(midLat);
     const double ky = KmPerDegreeLat;
-    const double scale = fittingScale(b.width() * kx, b.height() * ky, area.width() / unitsPerMm,
-        area.height() / unitsPerMm);
+    const double scale = fittingScale(
+        b.width() * kx, b.height() * ky, area.width() / unitsPerMm, area.height() / unitsPerMm);
     const double unitsPerKm = 1e6 / scale * unitsPerMm;
     const QPointF centre = area.center();
     auto toPaper = [&](double lon, double lat) {
@@ -119,8 +119,8 @@ void paintAreaDrawing(QPainter& p, const QRectF& rect, const PlotSet& plots, dou
         p.setFont(textFont);
         p.setPen(QColor(0, 0, 140));
         const QRectF box = outline.boundingRect();
-        p.drawText(QRectF(box.center().x() - 30 * unitsPerMm, box.center().y() - 3 * unitsPerMm, 60 * unitsPerMm,
-                       6 * unitsPerMm),
+        p.drawText(QRectF(box.center().x() - 30 * unitsPerMm, box.center().y() - 3 * unitsPerMm,
+                       60 * unitsPerMm, 6 * unitsPerMm),
             Qt::AlignCenter, QStringLiteral("%1号地块").arg(plot.plotId));
         ++plotIndex;
     }
@@ -140,8 +140,8 @@ void paintAreaDrawing(QPainter& p, const QRectF& rect, const PlotSet& plots, dou
     const double textH = 4 * unitsPerMm;
     p.drawText(QRectF(origin.x() - 5 * unitsPerMm, origin.y(), 10 * unitsPerMm, textH), Qt::AlignCenter,
         QStringLiteral("0"));
-    p.drawText(QRectF(origin.x() + barLen - 15 * unitsPerMm, origin.y(), 30 * unitsPerMm, textH), Qt::AlignCenter,
-        distanceText(barKm));
+    p.drawText(QRectF(origin.x() + barLen - 15 * unitsPerMm, origin.y(), 30 * unitsPerMm, textH),
+        Qt::AlignCenter, distanceText(barKm));
     p.drawText(QRectF(origin.x(), origin.y() - barH - textH - 0.5 * unitsPerMm, 60 * unitsPerMm, textH),
         Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("比例尺 1:%1").arg(std::llround(scale)));
 

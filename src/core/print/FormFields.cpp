@@ -6,8 +6,7 @@ namespace {
 
 // One printed field of a form: where it sits, its caption and unit, and how to get its text
 // from the form's values.
-template <class V>
-struct FieldSpec
+template <class V> struct FieldSpec
 {
     const char* group;
     const char* caption;
@@ -16,8 +15,7 @@ struct FieldSpec
     QString (*get)(const V&);
 };
 
-template <class V>
-QList<PrintField> walk(const QList<FieldSpec<V>>& specs, const V& values)
+template <class V> QList<PrintField> walk(const QList<FieldSpec<V>>& specs, const V& values)
 {
     QList<PrintField> out;
     out.reserve(specs.size());

@@ -68,7 +68,8 @@ QString PageComposer::family()
             for (char16_t radical = 0x2F00; radical <= 0x2FD5 && !shared; ++radical) {
                 const QString r(QChar { radical });
                 const QList<quint32> a = raw.glyphIndexesForString(r);
-                const QList<quint32> b = raw.glyphIndexesForString(r.normalized(QString::NormalizationForm_KC));
+                const QList<quint32> b
+                    = raw.glyphIndexesForString(r.normalized(QString::NormalizationForm_KC));
                 shared = !a.isEmpty() && a == b && a.first() != 0;
             }
             if (!shared)
@@ -191,8 +192,8 @@ void PageComposer::drawRow(const QList<Cell>& cells, double height)
             m_painter->drawRect(r);
             int align = Qt::AlignVCenter;
             align |= c.center ? Qt::AlignHCenter : c.alignRight ? Qt::AlignRight : Qt::AlignLeft;
-            drawText(c.text, c.bold ? m_bold : m_text, r.adjusted(mm(PadXMm), mm(PadYMm), -mm(PadXMm), -mm(PadYMm)),
-                align);
+            drawText(c.text, c.bold ? m_bold : m_text,
+                r.adjusted(mm(PadXMm), mm(PadYMm), -mm(PadXMm), -mm(PadYMm)), align);
             x += c.width;
         }
     }
@@ -279,8 +280,9 @@ void PageComposer::put(const block::Fields& b)
             pending = nullptr;
             flush(&f);
         } else if (pending) {
-            rows.append({ Cell { printedCaption(pending->caption), cap, true, true }, Cell { pending->value, half },
-                Cell { printedCaption(f.caption), cap, true, true }, Cell { f.value, half } });
+            rows.append(
+                { Cell { printedCaption(pending->caption), cap, true, true }, Cell { pending->value, half },
+                    Cell { printedCaption(f.caption), cap, true, true }, Cell { f.value, half } });
             groupRow.append(false);
             pending = nullptr;
         } else {
@@ -373,7 +375,8 @@ void PageComposer::put(const block::Signature&)
             const double x0 = left + QFontMetricsF(m_text, m_device).horizontalAdvance(label);
             if (label == labels.last()) {
                 drawText(QStringLiteral("年        月        日"), m_text,
-                    QRectF(x0 + mm(12), y, w * 0.5 - (x0 - left) - mm(12), lineH), Qt::AlignLeft | Qt::AlignBottom);
+                    QRectF(x0 + mm(12), y, w * 0.5 - (x0 - left) - mm(12), lineH),
+                    Qt::AlignLeft | Qt::AlignBottom);
             } else {
                 m_painter->setPen(QPen(Qt::black, mm(0.25)));
                 m_painter->drawLine(QPointF(x0, y + lineH), QPointF(m_body.right(), y + lineH));

@@ -45,11 +45,12 @@ void PreviewApplicationPrint(QWidget* parent, const QString& mineId, int applyId
     if (parent)
         dialog.resize(parent->window()->size() * 0.9);
     QString failure;
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&job, &failure](QPrinter* target) {
-        QString error;
-        if (!job.print(target, nullptr, &error))
-            failure = error;
-    });
+    QObject::connect(
+        &dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&job, &failure](QPrinter* target) {
+            QString error;
+            if (!job.print(target, nullptr, &error))
+                failure = error;
+        });
     ui::execDialog(&dialog);
     if (!failure.isEmpty())
         ui::databaseError(parent, failure);
@@ -60,8 +61,8 @@ void ExportApplicationPdf(QWidget* parent, const QString& mineId, int applyId, c
     ApplicationPrintJob job;
     if (!openJob(parent, mineId, applyId, &job))
         return;
-    QString path = ui::saveFileName(
-        parent, QStringLiteral("导出PDF"), QStringLiteral("PDF 文件 (*.pdf)"), suggestedName + QStringLiteral(".pdf"));
+    QString path = ui::saveFileName(parent, QStringLiteral("导出PDF"), QStringLiteral("PDF 文件 (*.pdf)"),
+        suggestedName + QStringLiteral(".pdf"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) != 0)
