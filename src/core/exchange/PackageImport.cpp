@@ -3,8 +3,8 @@
 #include "core/data/Business.h"
 #include "core/data/DataHelpers.h"
 #include "core/data/ProjectTree.h"
-#include "core/data/StoreHelpers.h"
 #include "core/data/Schema.h"
+#include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
 
 #include <QDir>

@@ -160,8 +160,8 @@ bool ReplaceCoords(CoordSystem system, int applyId, const QList<CoordRow>& point
     if (!tx.begin(error))
         return false;
     QSqlQuery q(db);
-    if (!execute(q, QStringLiteral("delete from %1 where APPLY_ID=?").arg(coordTable(system)),
-            { applyId }, error))
+    if (!execute(
+            q, QStringLiteral("delete from %1 where APPLY_ID=?").arg(coordTable(system)), { applyId }, error))
         return false;
     for (CoordRow point : points) {
         const bool ok = append ? append(point, error) : InsertCoordRow(system, applyId, &point, db, error);

@@ -1,6 +1,5 @@
 #include "gui/geometry/CoordPanel.h"
 
-
 #include "core/geometry/CoordSheet.h"
 #include "core/geometry/CoordStore.h"
 #include "gui/common/Dialogs.h"
