@@ -1,5 +1,8 @@
 #include "gui/forms/TMine_FrameBase_F.h"
 
+#include "gui/common/Dialogs.h"
+#include "gui/forms/FieldFaults.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -125,7 +128,16 @@ bool TMine_FrameBase_F::WriteData()
 
 bool TMine_FrameBase_F::CheckData()
 {
-    return true;
+    clearFaultMarks(this);
+    QList<QWidget*> fields;
+    const QStringList faults = invalidDateFaults(this, &fields);
+    if (faults.isEmpty())
+        return true;
+    for (int i = 0; i < faults.size(); ++i)
+        markFaulty(fields.at(i), faults.at(i));
+    showFaultyField(fields.first());
+    ui::warn(this, faults.join(QLatin1Char('\n')));
+    return false;
 }
 
 bool TMine_FrameBase_F::SaveData()
@@ -224,6 +236,11 @@ void TMine_FrameBase_F::trackChanges()
         connect(m, &QAbstractItemModel::rowsInserted, this, &TMine_FrameBase_F::markModified, unique);
         connect(m, &QAbstractItemModel::rowsRemoved, this, &TMine_FrameBase_F::markModified, unique);
     }
+}
+
+bool TMine_FrameBase_F::isNotInput(const QWidget* widget)
+{
+    return widget->property(NotInputProperty).toBool();
 }
 
 void TMine_FrameBase_F::markNotInput(QWidget* widget)
