@@ -113,12 +113,19 @@ void showFaultyField(QWidget* field)
 
 QString fieldCaption(const QWidget* field)
 {
-    const QWidget* parent = field ? field->parentWidget() : nullptr;
-    if (!parent || !parent->layout())
-        return {};
-    QString caption;
-    captionInLayout(parent->layout(), field, &caption);
-    return plainCaption(caption);
+    // A field may sit in a small container of its own (a narrowed box, a box with its picker
+    // button): then the label names the container.
+    const QWidget* w = field;
+    for (int level = 0; level < 3 && w; ++level) {
+        const QWidget* parent = w->parentWidget();
+        if (!parent || !parent->layout())
+            return {};
+        QString caption;
+        if (captionInLayout(parent->layout(), w, &caption) && !caption.isEmpty())
+            return plainCaption(caption);
+        w = parent;
+    }
+    return {};
 }
 
 QStringList invalidDateFaults(QWidget* root, QList<QWidget*>* fields)
@@ -169,7 +176,7 @@ void markFaulty(QWidget* field, const QString& fault)
         field->setProperty(OldStyleProperty, field->styleSheet());
         field->setProperty(FaultProperty, fault);
     } else {
-        field->setProperty(FaultProperty, field->property(FaultProperty).toString() + u'\n' + fault);
+        field->setProperty(FaultProperty, QString(field->property(FaultProperty).toString() + u'\n' + fault));
     }
     field->setToolTip(field->property(FaultProperty).toString());
     // The frame goes on the field's own box only (a selector of its class), not on the
