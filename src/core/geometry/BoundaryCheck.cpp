@@ -358,7 +358,8 @@ struct PlotWork
     bool hasArea = false;
 };
 
-// Cells of whole minutes a plot covers; `touched` and `whole` receive their keys.
+// Cells of whole minutes a plot covers; `touched` and `whole` receive their keys. The plot is
+// cut into one strip per row of cells first, so each cell is tested against a small piece.
 bool countBlocks(const geos::Context& ctx, const PlotWork& plot, CoordSystem system, QSet<qint64>* touched,
     QSet<qint64>* whole)
 {
@@ -370,18 +371,35 @@ bool countBlocks(const geos::Context& ctx, const PlotWork& plot, CoordSystem sys
     const qint64 j1 = qint64(std::ceil(high.y() * 60.0 - 1e-9));
     if ((i1 - i0) * (j1 - j0) > MaxBlocks)
         return false;
+    const GEOSContextHandle_t h = ctx.handle();
     for (qint64 j = j0; j < j1; ++j) {
         const double y0 = toRhumbPlane(QPointF(0, double(j) / 60.0), system).y();
         const double y1 = toRhumbPlane(QPointF(0, double(j + 1) / 60.0), system).y();
-        for (qint64 i = i0; i < i1; ++i) {
-            geos::Geom cell = geos::rectangle(ctx, double(i) / 60.0, y0, double(i + 1) / 60.0, y1);
-            if (GEOSPreparedIntersects_r(ctx.handle(), plot.prepared.get(), cell.get()) != 1
-                || GEOSPreparedTouches_r(ctx.handle(), plot.prepared.get(), cell.get()) == 1)
-                continue;
+        geos::Geom strip = geos::own(ctx, GEOSClipByRect_r(h, plot.geometry.get(), plot.xmin - 1, y0, plot.xmax + 1, y1));
+        double sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;
+        double stripArea = 0;
+        if (!strip || !geos::bounds(ctx, strip.get(), &sx0, &sy0, &sx1, &sy1)
+            || !GEOSArea_r(h, strip.get(), &stripArea) || stripArea <= 0)
+            continue;
+        geos::Prepared prepared = geos::prepare(ctx, strip.get());
+        for (qint64 i = std::max(i0, qint64(std::floor(sx0 * 60.0 + 1e-9)));
+             i < std::min(i1, qint64(std::ceil(sx1 * 60.0 - 1e-9))); ++i) {
+            const double x0 = double(i) / 60.0;
+            const double x1 = double(i + 1) / 60.0;
+            geos::Geom cell = geos::rectangle(ctx, x0, y0, x1, y1);
             const qint64 key = j * 100000 + i;
-            touched->insert(key);
-            if (GEOSPreparedCovers_r(ctx.handle(), plot.prepared.get(), cell.get()) == 1)
+            if (GEOSPreparedCovers_r(h, prepared.get(), cell.get()) == 1) {
+                touched->insert(key);
                 whole->insert(key);
+                continue;
+            }
+            if (GEOSPreparedIntersects_r(h, prepared.get(), cell.get()) != 1)
+                continue;
+            // Sharing only an edge or a corner leaves no area in the cell.
+            geos::Geom part = geos::own(ctx, GEOSClipByRect_r(h, strip.get(), x0, y0, x1, y1));
+            double area = 0;
+            if (part && GEOSArea_r(h, part.get(), &area) && area > 0)
+                touched->insert(key);
         }
     }
     return true;
