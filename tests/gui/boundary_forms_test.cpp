@@ -17,7 +17,9 @@
 #include "support/TestSupport.h"
 #include "support_gui/LicenceFormFill.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -169,6 +171,13 @@ TEST_F(BoundaryFormsTest, SaveListsWarningsUnderTheGridAndStillSaves)
     EXPECT_TRUE(panel->lblBoundaryWarnings->text().contains(QStringLiteral("总面积 12.50 平方千米")))
         << panel->lblBoundaryWarnings->text().toStdString();
 
+    if (const QString dir = qEnvironmentVariable("KQ_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        m_form->resize(1100, 640);
+        m_form->show();
+        m_form->pages()->setCurrentIndex(1);
+        QApplication::processEvents();
+        m_form->grab().save(dir + "/coord_page_warnings.png");
+    }
     QTest::mouseClick(panel->btnFillArea, Qt::LeftButton);
     ASSERT_TRUE(m_form->SaveData());
     EXPECT_EQ(m_db->scalar("select total_area from mine_prospect_base_apply where APPLY_ID=4").toString(),
@@ -237,6 +246,10 @@ TEST_F(BoundaryFormsTest, PreviewDrawsFaultsGridOtherSystemAndScale)
     EXPECT_EQ(withoutOther.pixel(onMeridian), before.pixel(onMeridian));
     QTest::mouseClick(m_window->Tbn_Grid, Qt::LeftButton);
     const QImage grid = m_window->Image->grab().toImage();
+    if (const QByteArray dir = qgetenv("KQ_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QTest::mouseClick(m_window->Tbn_Other, Qt::LeftButton);
+        m_window->grab().save(QString::fromLocal8Bit(dir) + "/preview_grid_other.png");
+    }
     EXPECT_NE(grid.pixel(onMeridian), withoutOther.pixel(onMeridian));
 
     // The scale bar shows a round length about a hundred pixels or less long.
