@@ -97,9 +97,10 @@ int main(int argc, char** argv)
         GEOSisValid_r(ctx.handle(), p.get());
         GEOSArea_r(ctx.handle(), p.get(), &planar);
     });
-    std::printf("10,000 corners: full check %.1f ms (area %.4f km², %d blocks, %d whole, %lld faults)\n", full,
-        report.areaKm2(), report.blocksTouched, report.blocksWhole, (long long)report.faults.size());
-    std::printf("                area and shape only %.1f ms; plain GEOS polygon + isValid + planar area %.1f ms\n",
+    std::printf("10,000 corners: full check %.1f ms (area %.4f km², %d blocks, %d whole, %lld faults)\n",
+        full, report.areaKm2(), report.blocksTouched, report.blocksWhole, (long long)report.faults.size());
+    std::printf(
+        "                area and shape only %.1f ms; plain GEOS polygon + isValid + planar area %.1f ms\n",
         shapes, plain);
 
     // 2. One application against `others` applications of other projects.
@@ -107,7 +108,8 @@ int main(int argc, char** argv)
     QList<ApplicationBoundary> apps;
     for (int i = 0; i < others; ++i) {
         ApplicationBoundary a;
-        a.owner = { i + 2, QString::number(i + 2), QStringLiteral("项目%1").arg(i + 2), QStringLiteral("申请") };
+        a.owner
+            = { i + 2, QString::number(i + 2), QStringLiteral("项目%1").arg(i + 2), QStringLiteral("申请") };
         a.rows80 = square(i + 2, 103.7 + rng.bounded(5.8), 24.7 + rng.bounded(4.4), 2.0 / 60);
         apps << a;
     }
@@ -139,7 +141,8 @@ int main(int argc, char** argv)
             }
         }
     });
-    std::printf("%d others: index build %.1f ms, query %.2f ms (%d overlaps); plain GEOS build + loop %.1f ms (%d)\n",
+    std::printf(
+        "%d others: index build %.1f ms, query %.2f ms (%d overlaps); plain GEOS build + loop %.1f ms (%d)\n",
         others, build, query, found, plainLoop, plainFound);
 
     // 3. The same through the database: what "coords check --apply" and a save do.
@@ -155,8 +158,10 @@ int main(int argc, char** argv)
         WriteTransaction tx(mainDb());
         tx.begin(&error);
         QSqlQuery base(mainDb()), coord(mainDb());
-        base.prepare(QStringLiteral("insert into mine_prospect_base_apply (APPLY_ID, Mine_ID) values (?, ?)"));
-        coord.prepare(QStringLiteral("insert into MINE_PROSPECT_COORD_APPLY80 values (?, ?, 1, 1, ?, '', ?, ?)"));
+        base.prepare(
+            QStringLiteral("insert into mine_prospect_base_apply (APPLY_ID, Mine_ID) values (?, ?)"));
+        coord.prepare(
+            QStringLiteral("insert into MINE_PROSPECT_COORD_APPLY80 values (?, ?, 1, 1, ?, '', ?, ?)"));
         int id = 0;
         apps.prepend(mine);
         for (const ApplicationBoundary& a : apps) {
@@ -175,7 +180,8 @@ int main(int argc, char** argv)
         tx.commit(&error);
     }
     QStringList warnings;
-    const double saved = best(3, [&] { SavedBoundaryWarnings(1, BoundarySettings(), &warnings, mainDb(), &error); });
+    const double saved
+        = best(3, [&] { SavedBoundaryWarnings(1, BoundarySettings(), &warnings, mainDb(), &error); });
     std::printf("database of %d applications: read, index and check one %.1f ms (%lld warnings)\n",
         others + 1, saved, (long long)warnings.size());
     closeDatabase(QLatin1String(MainConnectionName));

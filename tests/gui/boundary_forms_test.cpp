@@ -19,10 +19,10 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QTabWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -232,13 +232,16 @@ TEST_F(BoundaryFormsTest, PreviewDrawsFaultsGridOtherSystemAndScale)
     const QPointF top1 = view.toScreen(106.5 + 2.0 / 60, 26.5 + 20.0 / 3600);
     bool blue = false;
     for (double t = 0.3; t < 0.7; t += 0.05)
-        blue = blue || near(before, top0 + (top1 - top0) * t, 1, [](QRgb c) { return qBlue(c) > qRed(c) + 40; });
+        blue = blue
+            || near(before, top0 + (top1 - top0) * t, 1, [](QRgb c) { return qBlue(c) > qRed(c) + 40; });
     EXPECT_TRUE(blue);
     QTest::mouseClick(m_window->Tbn_Other, Qt::LeftButton);
     const QImage withoutOther = m_window->Image->grab().toImage();
     blue = false;
     for (double t = 0.3; t < 0.7; t += 0.05)
-        blue = blue || near(withoutOther, top0 + (top1 - top0) * t, 1, [](QRgb c) { return qBlue(c) > qRed(c) + 40; });
+        blue = blue || near(withoutOther, top0 + (top1 - top0) * t, 1, [](QRgb c) {
+            return qBlue(c) > qRed(c) + 40;
+        });
     EXPECT_FALSE(blue);
 
     // The grid: the meridian of 106°31′ is drawn between the plots' corners once switched on.

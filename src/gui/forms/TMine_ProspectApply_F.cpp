@@ -357,8 +357,9 @@ bool TMine_ProspectApply_F::SaveData()
     setModified(false);
     // The boundary's warnings never stop a save; the coordinate page lists them.
     QStringList warnings;
-    SavedBoundaryWarnings(m_applyId, loadBoundarySettings(QDir(programDir()).filePath(QLatin1String(IniFileName))),
-        &warnings, mainDb(), &error);
+    SavedBoundaryWarnings(m_applyId,
+        loadBoundarySettings(QDir(programDir()).filePath(QLatin1String(IniFileName))), &warnings, mainDb(),
+        &error);
     m_coords->setSaveWarnings(warnings);
     return true;
 }
