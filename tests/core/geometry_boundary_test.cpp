@@ -3,6 +3,8 @@
 #include "core/geometry/BoundaryIndex.h"
 
 #include <cmath>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kq;
@@ -320,6 +322,21 @@ TEST(BoundaryWarnings, SystemsCompareByStructureAndDistance)
     BoundarySettings wide;
     wide.systemsToleranceM = 400;
     EXPECT_TRUE(compareSystems(slipped, rows80, wide).isEmpty());
+}
+
+TEST(BoundaryWarnings, ToleranceIsASettingOfTheProgramFolder)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("mdb.ini");
+    EXPECT_EQ(loadBoundarySettings(ini).systemsToleranceM, 200.0); // no file: the default
+    for (const auto& [text, expected] : { std::pair { "350", 350.0 }, std::pair { "-5", 200.0 },
+             std::pair { "abc", 200.0 } }) {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("[DataBase]\nconnstr=kqdata.mdb\n[Boundary]\nSystemsTolerance=") + text + "\n");
+        f.close();
+        EXPECT_EQ(loadBoundarySettings(ini).systemsToleranceM, expected) << text;
+    }
 }
 
 TEST(BoundaryWarnings, DeclaredAreaAtFourDecimals)
