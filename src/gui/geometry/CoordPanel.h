@@ -5,9 +5,11 @@
 #include <QWidget>
 #include <functional>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTableView;
 
 namespace kq {
@@ -56,6 +58,11 @@ public:
     QPushButton* btnInport;
     QPushButton* btnExport;
     QPushButton* btnPreview;
+    // Gauss-Krüger rectangular coordinates: the 3° zone for values without one (0: from the
+    // values or the boundary), the current corner's X/Y, and sheet export in metres.
+    QSpinBox* edtGkZone;
+    QLabel* lblGkCoord;
+    QCheckBox* chkExportGk;
 
 public Q_SLOTS:
     void RBtn54CoordClick();
@@ -74,6 +81,7 @@ private:
     bool openCoords(CoordSystem system, int applyId);
     int currentId() const;
     void selectRow(int row);
+    void showGkCoord();
 
     CoordTableModel* m_model = nullptr;
     Appender m_appender;
