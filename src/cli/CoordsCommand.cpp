@@ -1,4 +1,5 @@
 #include "cli/Cli.h"
+#include "cli/CoordsCheck.h"
 #include "core/geometry/BoundaryFile.h"
 #include "core/geometry/CoordSheet.h"
 #include "core/geometry/CoordStore.h"
@@ -18,6 +19,8 @@ int runCoords(const QStringList& arguments, Context& ctx)
     if (args.isEmpty())
         return usage(QStringLiteral("需要 import 或 export"));
     const QString action = args.takeFirst();
+    if (action == QLatin1String("check"))
+        return runCoordsCheck(args, ctx);
     if (action != QLatin1String("import") && action != QLatin1String("export"))
         return usage(QStringLiteral("未知的操作: %1（应为 import 或 export）").arg(action));
 
@@ -105,7 +108,8 @@ const bool registered = registerCommand({ QStringLiteral("coords"),
         "coords export --apply ID --system 54|80 [--format F] [--gk [--gk-zone N]] FILE\n"
         "                         把申请 ID 在该坐标系下的拐点写入 FILE：geojson、shp（经纬度，\n"
         "                         EPSG:4214/4610）、kml（原值，未转换为 WGS 84）、dxf（高斯-克吕格3°带）、\n"
-        "                         xls、xlsx、csv（--gk：X、Y 写为高斯-克吕格平面坐标）。"),
+        "                         xls、xlsx、csv（--gk：X、Y 写为高斯-克吕格平面坐标）。\n")
+        + coordsCheckUsage(),
     true, runCoords });
 
 } // namespace

@@ -379,3 +379,21 @@ TEST_F(GisTest, HostileFilesAreRefusedWithoutChange)
     }
     EXPECT_EQ(read(CoordSystem::Sys80), before);
 }
+
+TEST_F(GisTest, ABoundaryWithFaultsIsNotWritten)
+{
+    // A bow-tie: its edges cross, so the ring is no polygon.
+    m_db->exec("delete from MINE_PROSPECT_COORD_APPLY80");
+    const char* corners[][2] = { { "117.10", "36.24" }, { "117.15", "36.20" }, { "117.15", "36.24" },
+        { "117.10", "36.20" } };
+    for (int n = 0; n < 4; ++n)
+        m_db->exec("insert into MINE_PROSPECT_COORD_APPLY80 values (?, 3, 1, 1, ?, '', ?, ?)",
+            { 100 + n, n + 1, corners[n][0], corners[n][1] });
+    const QString path = m_dir.filePath("bowtie.geojson");
+    QString note, error;
+    EXPECT_FALSE(ExportBoundaryFile(
+        CoordSystem::Sys80, 3, path, BoundaryFormat::GeoJson, {}, nullptr, &note, mainDb(), &error));
+    EXPECT_TRUE(error.contains("bowtie.geojson") && error.contains(QStringLiteral("不能构成面")))
+        << error.toStdString();
+    EXPECT_FALSE(QFile::exists(path));
+}

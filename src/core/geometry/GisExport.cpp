@@ -1,8 +1,10 @@
-#include "core/geometry/BoundaryPlots.h"
+#include "core/geometry/BoundaryCheck.h"
 #include "core/geometry/GaussKruger.h"
 #include "core/geometry/GisDrivers.h"
 #include "core/geometry/GisFiles.h"
 #include "core/geometry/GkSheet.h"
+#include "core/geometry/PackedDegrees.h"
+#include "core/geometry/PlotGeometry.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +20,113 @@
 namespace kq {
 
 namespace {
+
+// A ring as written: corners in decimal degrees at full precision (x longitude, y latitude),
+// open, with their corner numbers.
+struct BoundaryRing
+{
+    int circleId = 0;
+    QList<QPointF> points;
+    QList<int> numbers;
+};
+
+struct BoundaryPolygon
+{
+    BoundaryRing outer;
+    QList<BoundaryRing> holes;
+};
+
+struct BoundaryPlot
+{
+    int plotId = 0;
+    QList<BoundaryPolygon> parts;
+    double areaKm2 = 0;
+};
+
+// One ring of the rows: its corners as the boundary checks see them (whole seconds, closing
+// repeat and repeated corners dropped) and, at the same places, at full precision.
+struct RowRing
+{
+    int plotId = 0;
+    BoundaryRing exact;
+    QList<QPointF> checked;
+    bool used = false;
+};
+
+// The plots as the boundary checks assemble them (ring rule, areas), each ring's corners
+// taken again from the rows at full precision: the checks work on whole seconds, an export
+// keeps the fractions. A ring the checks leave out (a fault) refuses the export, naming the
+// faults.
+bool assemblePlots(const QList<CoordRow>& rows, CoordSystem system, QList<BoundaryPlot>* plots, QString* reason)
+{
+    QList<RowRing> rings;
+    for (const CoordRow& row : rows) {
+        double lon = 0, lat = 0, checkLon = 0, checkLat = 0;
+        if (!packedToDegreesExact(row.x, &lon) || !packedToDegreesExact(row.y, &lat)
+            || !packedTextToDegrees(row.x, 180.0, &checkLon) || !packedTextToDegrees(row.y, 90.0, &checkLat)) {
+            *reason = QStringLiteral("%1第%2号拐点的经纬度（%3，%4）不正确")
+                          .arg(plotRingName(row.plotId, row.circleId))
+                          .arg(row.pointId)
+                          .arg(row.x, row.y);
+            return false;
+        }
+        if (rings.isEmpty() || rings.last().plotId != row.plotId || rings.last().exact.circleId != row.circleId)
+            rings.append(RowRing { row.plotId, BoundaryRing { row.circleId, {}, {} }, {}, false });
+        RowRing& ring = rings.last();
+        const QPointF checked(checkLon, checkLat);
+        if (!ring.checked.isEmpty() && ring.checked.last() == checked)
+            continue;
+        ring.checked << checked;
+        ring.exact.points << QPointF(lon, lat);
+        ring.exact.numbers << row.pointId;
+    }
+    for (RowRing& ring : rings) {
+        if (ring.checked.size() > 3 && ring.checked.first() == ring.checked.last()) {
+            ring.checked.removeLast();
+            ring.exact.points.removeLast();
+            ring.exact.numbers.removeLast();
+        }
+    }
+    const auto exactRing = [&](int plotId, const DegreeRing& shape) -> const BoundaryRing* {
+        for (RowRing& ring : rings) {
+            if (!ring.used && ring.plotId == plotId && ring.checked == shape) {
+                ring.used = true;
+                return &ring.exact;
+            }
+        }
+        return nullptr;
+    };
+    for (const PlotArea& area : plotShapes(rows, system)) {
+        BoundaryPlot plot;
+        plot.plotId = area.plot;
+        plot.areaKm2 = area.areaKm2();
+        for (const QList<DegreeRing>& polygon : area.polygons) {
+            BoundaryPolygon part;
+            for (int k = 0; k < polygon.size(); ++k) {
+                const BoundaryRing* ring = exactRing(area.plot, polygon.at(k));
+                if (!ring)
+                    continue; // reported below as a ring left out
+                if (k == 0)
+                    part.outer = *ring;
+                else
+                    part.holes << *ring;
+            }
+            if (!part.outer.points.isEmpty())
+                plot.parts << part;
+        }
+        if (!plot.parts.isEmpty())
+            plots->append(plot);
+    }
+    for (const RowRing& ring : rings) {
+        if (!ring.used) {
+            *reason = QStringLiteral("边界有错误，%1不能构成面：\n%2")
+                          .arg(plotRingName(ring.plotId, ring.exact.circleId),
+                              checkBoundary(rows, system).faultLines().join(QLatin1Char('\n')));
+            return false;
+        }
+    }
+    return true;
+}
 
 struct DatasetCloser
 {
@@ -251,7 +360,7 @@ bool WriteGisBoundary(const QString& path, GisFormat format, CoordSystem system,
         return fail(QStringLiteral("不是可导出的格式（GeoJSON、Shapefile、KML、DXF）"));
     QList<BoundaryPlot> plots;
     QString reason;
-    if (!assembleBoundaryPlots(rows, system, &plots, &reason))
+    if (!assemblePlots(rows, system, &plots, &reason))
         return fail(reason);
     if (plots.isEmpty())
         return fail(QStringLiteral("没有可导出的拐点"));
