@@ -119,7 +119,9 @@ bool ExportBoundaryFile(CoordSystem system, int applyId, const QString& path, Bo
             return false;
     } else {
         QList<CoordRow> written = rows;
+        QStringList titles;
         if (options.gkSheet) {
+            titles = QStringList { QStringLiteral("X（米）"), QStringLiteral("Y（米）") };
             int zone = 0;
             if (!PointsToGk(rows, system, options.gkZone, &written, &zone, error))
                 return false;
@@ -127,7 +129,7 @@ bool ExportBoundaryFile(CoordSystem system, int applyId, const QString& path, Bo
                         .arg(geographicName(system))
                         .arg(zone);
         }
-        if (!WriteCoordSheet(path, written, error))
+        if (!WriteCoordSheet(path, written, error, titles))
             return false;
     }
     if (exported)

@@ -16,7 +16,10 @@ void registerGisDrivers()
         // Nothing is fetched from the network while reading a user's file.
         CPLSetConfigOption("GDAL_HTTP_TIMEOUT", "1");
         CPLSetConfigOption("CPL_VSIL_CURL_ALLOWED_EXTENSIONS", "none");
-        CPLSetConfigOption("OGR_GEOJSON_MAX_OBJ_SIZE", "64");
+        CPLSetConfigOption("OGR_GEOJSON_MAX_OBJ_SIZE", "16");
+        // Block references stay references: nested blocks expanded in place could multiply a
+        // small hostile drawing into millions of entities.
+        CPLSetConfigOption("DXF_INLINE_BLOCKS", "FALSE");
         RegisterOGRGeoJSON();
         RegisterOGRShape();
         RegisterOGRLIBKML();

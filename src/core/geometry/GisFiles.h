@@ -17,7 +17,7 @@ GisFormat gisFormatOfName(const QString& name);
 QString gisFormatName(GisFormat format); // "GeoJSON", "ESRI Shapefile", "KML", "DXF"
 
 // Bounds on what an import takes in, so a hostile file cannot exhaust memory.
-constexpr qint64 GisMaxFileBytes = 64LL * 1024 * 1024;
+constexpr qint64 GisMaxFileBytes = 16LL * 1024 * 1024;
 constexpr int GisMaxPoints = 100000;
 constexpr int GisMaxFeatures = 10000;
 

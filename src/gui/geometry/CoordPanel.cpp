@@ -284,7 +284,8 @@ void CoordPanel::btnInportClick()
     if (m_viewOnly)
         return;
     const QString file = ui::openFileName(this, QStringLiteral("导入坐标"),
-        QStringLiteral("Excel 文件 (*.xls *.xlsx);;CSV 文件 (*.csv);;GeoJSON 文件 (*.geojson *.json);;"
+        QStringLiteral("坐标文件 (*.xls *.xlsx *.csv *.geojson *.json *.shp *.kml *.dxf);;Excel 文件 (*.xls *.xlsx);;"
+                       "CSV 文件 (*.csv);;GeoJSON 文件 (*.geojson *.json);;"
                        "ESRI Shapefile (*.shp);;KML 文件 (*.kml);;DXF 文件 (*.dxf);;所有文件 (*)"));
     if (file.isEmpty())
         return;
