@@ -228,7 +228,7 @@ TEST_F(GisTest, GaussKrugerSheetsImportAsDegrees)
     const QStringList written = QString::fromUtf8(readFile(out)).split('\n', Qt::SkipEmptyParts);
     const QStringList expected = QString::fromUtf8(withZone).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(written.size(), expected.size());
-    EXPECT_TRUE(written.first().endsWith(QStringLiteral("X（米）,Y（米）"))) << written.first().toStdString();
+    EXPECT_TRUE(written.first().contains(QStringLiteral(",X（米）,Y（米）"))) << written.first().toStdString();
     for (int i = 1; i < written.size(); ++i) {
         const QStringList w = written.at(i).split(','), e = expected.at(i).split(',');
         EXPECT_NEAR(w.at(4).toDouble(), e.at(4).toDouble(), 0.01) << i;
