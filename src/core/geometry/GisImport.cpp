@@ -74,6 +74,8 @@ bool routeFor(const OGRSpatialReference* srs, GisFormat format, CoordSystem syst
         // No declared reference system: degrees of the chosen system, or Gauss-Krüger metres
         // (decided per corner by size, see toDegrees).
         route->kind = CoordinateRoute::GkFromValues;
+        *note = QStringLiteral("文件没有声明坐标参照系，坐标按%1的经纬度或高斯-克吕格3°带平面坐标（米）导入。")
+                    .arg(geographicName(system));
         return true;
     }
     const auto target = geographicSrs(system);
