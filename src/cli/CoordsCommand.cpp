@@ -40,7 +40,10 @@ int runCoords(const QStringList& arguments, Context& ctx)
         bool zoneOk = false;
         options.gkZone = gkZone.value.toInt(&zoneOk);
         if (!zoneOk || options.gkZone < GkMinZone || options.gkZone > GkMaxZone)
-            return usage(QStringLiteral("3°带号应为 %1 至 %2 的整数: %3").arg(GkMinZone).arg(GkMaxZone).arg(gkZone.value));
+            return usage(QStringLiteral("3°带号应为 %1 至 %2 的整数: %3")
+                             .arg(GkMinZone)
+                             .arg(GkMaxZone)
+                             .arg(gkZone.value));
     }
     bool idOk = false;
     const int applyId = apply.value.toInt(&idOk);
@@ -56,7 +59,8 @@ int runCoords(const QStringList& arguments, Context& ctx)
         = format.present ? boundaryFormatOfName(format.value) : boundaryFormatOfPath(file);
     if (fileFormat == BoundaryFormat::None)
         return usage(format.present
-                ? QStringLiteral("未知的格式: %1（应为 geojson、kml、shp、dxf、xls、xlsx 或 csv）").arg(format.value)
+                ? QStringLiteral("未知的格式: %1（应为 geojson、kml、shp、dxf、xls、xlsx 或 csv）")
+                      .arg(format.value)
                 : QStringLiteral("无法从扩展名判断格式，请用 --format 指定: %1").arg(file));
     if (options.gkSheet && gisFormatOf(fileFormat) != GisFormat::None)
         return usage(QStringLiteral("--gk 只用于表格（xls、xlsx、csv）"));
@@ -87,7 +91,8 @@ int runCoords(const QStringList& arguments, Context& ctx)
 
     int count = 0;
     QString note;
-    if (!ExportBoundaryFile(coordSystem, applyId, file, fileFormat, options, &count, &note, mainDb(), &error)) {
+    if (!ExportBoundaryFile(
+            coordSystem, applyId, file, fileFormat, options, &count, &note, mainDb(), &error)) {
         ctx.err << error << '\n';
         return ExitIo;
     }

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <cmath>
 
 using namespace kq;
@@ -41,10 +40,11 @@ QString gkProj(CoordSystem system, int zone)
 void cs2csToGk(CoordSystem system, int zone, double lon, double lat, double* x, double* y)
 {
     const QString out = tool("cs2cs",
-        QStringList { "-f", "%.6f" } + QStringLiteral("+proj=longlat %1 +to %2")
-                                           .arg(system == CoordSystem::Sys54 ? "+ellps=krass" : "+a=6378140 +rf=298.257",
-                                               gkProj(system, zone))
-                                           .split(' '),
+        QStringList { "-f", "%.6f" }
+            + QStringLiteral("+proj=longlat %1 +to %2")
+                  .arg(system == CoordSystem::Sys54 ? "+ellps=krass" : "+a=6378140 +rf=298.257",
+                      gkProj(system, zone))
+                  .split(' '),
         QStringLiteral("%1 %2\n").arg(lon, 0, 'f', 12).arg(lat, 0, 'f', 12).toUtf8());
     const QStringList parts = out.simplified().split(' ');
     ASSERT_GE(parts.size(), 2) << out.toStdString();
@@ -83,13 +83,21 @@ struct Corner
 // Plot 1: a rectangle with a rectangular hole; plot 2: two separate rectangles (a two-part
 // plot). Every ring runs along meridians and parallels, clockwise from its north-west corner.
 const Corner Boundary[] = {
-    { 1, 1, "117.1000", "36.2400" }, { 1, 1, "117.1500", "36.2400" }, { 1, 1, "117.1500", "36.2000" },
+    { 1, 1, "117.1000", "36.2400" },
+    { 1, 1, "117.1500", "36.2400" },
+    { 1, 1, "117.1500", "36.2000" },
     { 1, 1, "117.1000", "36.2000" },
-    { 1, 2, "117.1200", "36.2200" }, { 1, 2, "117.1300", "36.2200" }, { 1, 2, "117.1300", "36.2100" },
+    { 1, 2, "117.1200", "36.2200" },
+    { 1, 2, "117.1300", "36.2200" },
+    { 1, 2, "117.1300", "36.2100" },
     { 1, 2, "117.1200", "36.2100" },
-    { 2, 1, "117.2000", "36.3045123" }, { 2, 1, "117.2100", "36.3045123" }, { 2, 1, "117.2100", "36.3000" },
+    { 2, 1, "117.2000", "36.3045123" },
+    { 2, 1, "117.2100", "36.3045123" },
+    { 2, 1, "117.2100", "36.3000" },
     { 2, 1, "117.2000", "36.3000" },
-    { 2, 2, "117.2200", "36.3100" }, { 2, 2, "117.2300", "36.3100" }, { 2, 2, "117.2300", "36.3000" },
+    { 2, 2, "117.2200", "36.3100" },
+    { 2, 2, "117.2300", "36.3100" },
+    { 2, 2, "117.2300", "36.3000" },
     { 2, 2, "117.2200", "36.3000" },
 };
 
@@ -138,7 +146,8 @@ protected:
         }
     }
 
-    bool import(CoordSystem system, const QString& path, QString* message, const BoundaryOptions& options = {})
+    bool import(
+        CoordSystem system, const QString& path, QString* message, const BoundaryOptions& options = {})
     {
         QString note;
         SheetError error;
@@ -162,8 +171,7 @@ TEST(GaussKrugerTest, AgreesWithCs2csAndComesBack)
         double lon, lat;
     };
     const Case cases[] = {
-        { CoordSystem::Sys54, 117.25, 36.5 },
-        { CoordSystem::Sys54, 73.6, 39.4 }, // far west, zone 25
+        { CoordSystem::Sys54, 117.25, 36.5 }, { CoordSystem::Sys54, 73.6, 39.4 }, // far west, zone 25
         { CoordSystem::Sys80, 106.51234567, 26.0841 },
         { CoordSystem::Sys80, 134.9, 48.3 }, // far north-east, zone 45
         { CoordSystem::Sys80, 111.74, 18.25 }, // near a zone edge, south
@@ -203,7 +211,8 @@ TEST_F(GisTest, GaussKrugerSheetsImportAsDegrees)
         cs2csToGk(CoordSystem::Sys54, 39, degreesOf(c.lon), degreesOf(c.lat), &x, &y);
         point = c.plot * 10 + c.ring == last ? point + 1 : 1;
         last = c.plot * 10 + c.ring;
-        const QString row = QStringLiteral("%1,%2,%3,,%4,").arg(c.plot).arg(c.ring).arg(point).arg(x, 0, 'f', 2);
+        const QString row
+            = QStringLiteral("%1,%2,%3,,%4,").arg(c.plot).arg(c.ring).arg(point).arg(x, 0, 'f', 2);
         withZone += (row + QString::number(y, 'f', 2) + '\n').toUtf8();
         withoutZone += (row + QString::number(y - 39e6, 'f', 2) + '\n').toUtf8();
     }
@@ -228,7 +237,8 @@ TEST_F(GisTest, GaussKrugerSheetsImportAsDegrees)
     const QStringList written = QString::fromUtf8(readFile(out)).split('\n', Qt::SkipEmptyParts);
     const QStringList expected = QString::fromUtf8(withZone).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(written.size(), expected.size());
-    EXPECT_TRUE(written.first().contains(QStringLiteral(",X（米）,Y（米）"))) << written.first().toStdString();
+    EXPECT_TRUE(written.first().contains(QStringLiteral(",X（米）,Y（米）")))
+        << written.first().toStdString();
     for (int i = 1; i < written.size(); ++i) {
         const QStringList w = written.at(i).split(','), e = expected.at(i).split(',');
         EXPECT_NEAR(w.at(4).toDouble(), e.at(4).toDouble(), 0.01) << i;
@@ -255,7 +265,8 @@ TEST_F(GisTest, GaussKrugerSheetsImportAsDegrees)
     for (const Bad& b : bad) {
         writeFile(badPath, b.content);
         EXPECT_FALSE(import(CoordSystem::Sys54, badPath, &message, b.options)) << b.content;
-        EXPECT_TRUE(message.contains(QString::fromUtf8(b.expected))) << b.content << " → " << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(b.expected)))
+            << b.content << " → " << message.toStdString();
     }
     EXPECT_EQ(read(CoordSystem::Sys54), before);
 }
@@ -272,7 +283,8 @@ TEST_F(GisTest, EachFormatRoundTripsAndReadsInGdal)
         { "boundary.geojson", CoordSystem::Sys54, "Beijing 1954" },
         { "boundary.shp", CoordSystem::Sys80, "Xian 1980" },
         { "boundary.kml", CoordSystem::Sys80, "Layer name: 拐点" },
-        { "boundary.dxf", CoordSystem::Sys54, "Layer (String) = PLOT2" }, // ogrinfo reads closed polylines and text
+        { "boundary.dxf", CoordSystem::Sys54,
+            "Layer (String) = PLOT2" }, // ogrinfo reads closed polylines and text
     };
     for (const Case& c : cases) {
         const QString path = m_dir.filePath(QLatin1String(c.file));
@@ -291,7 +303,8 @@ TEST_F(GisTest, EachFormatRoundTripsAndReadsInGdal)
             EXPECT_TRUE(info.contains("PLOT_ID (Integer) = 2")) << c.file;
             EXPECT_TRUE(info.contains(QStringLiteral("PROJECT (String) = 测试勘查项目"))) << c.file;
             const QString area = QStringLiteral("AREA_KM2 (Real) = %1").arg(plot1Km2(c.system), 0, 'f', 4);
-            EXPECT_TRUE(info.contains(area)) << c.file << " " << area.toStdString() << "\n" << info.toStdString();
+            EXPECT_TRUE(info.contains(area)) << c.file << " " << area.toStdString() << "\n"
+                                             << info.toStdString();
             EXPECT_TRUE(info.contains("((117.16666666")) << c.file << "\n" << info.toStdString();
         }
 
@@ -306,7 +319,8 @@ TEST_F(GisTest, EachFormatRoundTripsAndReadsInGdal)
     for (const char* sidecar : { "boundary.shx", "boundary.dbf", "boundary.prj", "boundary.cpg" })
         EXPECT_TRUE(QFile::exists(m_dir.filePath(QLatin1String(sidecar)))) << sidecar;
     EXPECT_TRUE(QString::fromUtf8(readFile(m_dir.filePath("boundary.prj"))).contains("Xian_1980"));
-    EXPECT_TRUE(QString::fromUtf8(readFile(m_dir.filePath("boundary.kml"))).contains(QStringLiteral("未转换为 WGS 84")));
+    EXPECT_TRUE(QString::fromUtf8(readFile(m_dir.filePath("boundary.kml")))
+                    .contains(QStringLiteral("未转换为 WGS 84")));
 }
 
 TEST_F(GisTest, ForeignReferenceSystemsAreConvertedOrRefused)
@@ -339,10 +353,12 @@ TEST_F(GisTest, ForeignReferenceSystemsAreConvertedOrRefused)
 TEST_F(GisTest, HostileFilesAreRefusedWithoutChange)
 {
     const QList<CoordRow> before = read(CoordSystem::Sys80);
-    const QString ring = QStringLiteral(R"({"type":"FeatureCollection",)"
-                                        R"("crs":{"type":"name","properties":{"name":"urn:ogc:def:crs:EPSG::4610"}},)"
-                                        R"("features":[{"type":"Feature","properties":{},"geometry":%1}]})");
-    const QByteArray square = R"({"type":"Polygon","coordinates":[[[117.1,36.2],[117.2,36.2],[117.2,36.3],[117.1,36.2]]]})";
+    const QString ring
+        = QStringLiteral(R"({"type":"FeatureCollection",)"
+                         R"("crs":{"type":"name","properties":{"name":"urn:ogc:def:crs:EPSG::4610"}},)"
+                         R"("features":[{"type":"Feature","properties":{},"geometry":%1}]})");
+    const QByteArray square
+        = R"({"type":"Polygon","coordinates":[[[117.1,36.2],[117.2,36.2],[117.2,36.3],[117.1,36.2]]]})";
     struct Case
     {
         const char* name;
@@ -354,19 +370,23 @@ TEST_F(GisTest, HostileFilesAreRefusedWithoutChange)
         { "garbage.shp", QByteArray(300, '\x7f'), "无法按ESRI Shapefile格式读取" },
         { "notkml.kml", "{\"type\":\"FeatureCollection\"}", "无法按KML格式读取" },
         { "garbage.dxf", "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n99999999\n", "" },
-        { "points.geojson", ring.arg(R"({"type":"Point","coordinates":[117.1,36.2]})").toUtf8(), "没有多边形" },
+        { "points.geojson", ring.arg(R"({"type":"Point","coordinates":[117.1,36.2]})").toUtf8(),
+            "没有多边形" },
         { "short.geojson",
-            ring.arg(R"({"type":"Polygon","coordinates":[[[117.1,36.2],[117.2,36.2],[117.1,36.2]]]})").toUtf8(),
+            ring.arg(R"({"type":"Polygon","coordinates":[[[117.1,36.2],[117.2,36.2],[117.1,36.2]]]})")
+                .toUtf8(),
             "第1个要素第1个环：少于3个拐点" },
         { "hole.geojson",
-            ring.arg(R"({"type":"Polygon","coordinates":[[[117.1,36.2],[117.2,36.2],[117.2,36.3],[117.1,36.2]],)"
-                     R"([[117.15,36.25],[117.16,36.25],[117.15,36.25]]]})")
+            ring.arg(
+                    R"({"type":"Polygon","coordinates":[[[117.1,36.2],[117.2,36.2],[117.2,36.3],[117.1,36.2]],)"
+                    R"([[117.15,36.25],[117.16,36.25],[117.15,36.25]]]})")
                 .toUtf8(),
             "第1个要素第2个环" },
         { "wgs84.geojson", QByteArray(R"({"type":"Feature","properties":{},"geometry":)") + square + "}",
             "WGS 84" },
         { "far.geojson",
-            ring.arg(R"({"type":"Polygon","coordinates":[[[517.1,36.2],[117.2,36.2],[117.2,36.3],[517.1,36.2]]]})")
+            ring.arg(
+                    R"({"type":"Polygon","coordinates":[[[517.1,36.2],[117.2,36.2],[117.2,36.3],[517.1,36.2]]]})")
                 .toUtf8(),
             "超出经纬度范围" },
     };
@@ -376,7 +396,8 @@ TEST_F(GisTest, HostileFilesAreRefusedWithoutChange)
         QString message;
         EXPECT_FALSE(import(CoordSystem::Sys80, path, &message)) << c.name;
         EXPECT_TRUE(message.contains(QLatin1String(c.name))) << c.name << ": " << message.toStdString();
-        EXPECT_TRUE(message.contains(QString::fromUtf8(c.expected))) << c.name << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.expected)))
+            << c.name << ": " << message.toStdString();
     }
     EXPECT_EQ(read(CoordSystem::Sys80), before);
 }
@@ -385,8 +406,8 @@ TEST_F(GisTest, ABoundaryWithFaultsIsNotWritten)
 {
     // A bow-tie: its edges cross, so the ring is no polygon.
     m_db->exec("delete from MINE_PROSPECT_COORD_APPLY80");
-    const char* corners[][2] = { { "117.10", "36.24" }, { "117.15", "36.20" }, { "117.15", "36.24" },
-        { "117.10", "36.20" } };
+    const char* corners[][2]
+        = { { "117.10", "36.24" }, { "117.15", "36.20" }, { "117.15", "36.24" }, { "117.10", "36.20" } };
     for (int n = 0; n < 4; ++n)
         m_db->exec("insert into MINE_PROSPECT_COORD_APPLY80 values (?, 3, 1, 1, ?, '', ?, ?)",
             { 100 + n, n + 1, corners[n][0], corners[n][1] });

@@ -14,8 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -39,8 +39,8 @@ protected:
         m_db->exec("insert into mine_prospect_base_apply (APPLY_ID, Mine_ID) values (4, 1)");
         m_db->exec("insert into Mine_prospect_proposer_apply (ID, Apply_ID) values (1, 4)");
         m_db->exec("insert into mine_prospect_survey_fare_app (ID, APPLY_ID) values (1, 4)");
-        const char* corners[][2] = { { "104.59", "26.06" }, { "105.10", "26.06" }, { "105.10", "26.16" },
-            { "104.59", "26.16" } };
+        const char* corners[][2]
+            = { { "104.59", "26.06" }, { "105.10", "26.06" }, { "105.10", "26.16" }, { "104.59", "26.16" } };
         for (int n = 0; n < 4; ++n)
             m_db->exec("insert into MINE_PROSPECT_COORD_APPLY80 values (?, 4, 1, 1, ?, '', ?, ?)",
                 { n + 1, n + 1, corners[n][0], corners[n][1] });
@@ -99,7 +99,8 @@ TEST_F(CoordsGisTest, ExportsAndImportsGisFilesByType)
     DialogScript::pushFile(shp);
     click(m_panel->btnInport);
     ASSERT_EQ(DialogScript::messageTexts().size(), 1);
-    EXPECT_TRUE(DialogScript::messageTexts().first().startsWith(QStringLiteral("坐标文件导入失败，未作任何改动！")));
+    EXPECT_TRUE(
+        DialogScript::messageTexts().first().startsWith(QStringLiteral("坐标文件导入失败，未作任何改动！")));
     EXPECT_TRUE(DialogScript::messageTexts().first().contains(QStringLiteral("大地基准不同")));
     EXPECT_TRUE(m_panel->rows().isEmpty());
 }
@@ -108,8 +109,10 @@ TEST_F(CoordsGisTest, ZoneFieldAndRectangularCoordinates)
 {
     // The current corner's rectangular coordinates, in the zone of the boundary's centre (35).
     m_panel->DBGridEh1->setCurrentIndex(m_panel->model()->index(0, 2));
-    EXPECT_TRUE(m_panel->lblGkCoord->text().contains(QStringLiteral("第35带"))) << m_panel->lblGkCoord->text().toStdString();
-    EXPECT_TRUE(m_panel->lblGkCoord->text().contains(QStringLiteral("Y = 35"))) << m_panel->lblGkCoord->text().toStdString();
+    EXPECT_TRUE(m_panel->lblGkCoord->text().contains(QStringLiteral("第35带")))
+        << m_panel->lblGkCoord->text().toStdString();
+    EXPECT_TRUE(m_panel->lblGkCoord->text().contains(QStringLiteral("Y = 35")))
+        << m_panel->lblGkCoord->text().toStdString();
 
     // A sheet of rectangular coordinates exported without the zone number needs the zone.
     click(m_panel->chkExportGk);

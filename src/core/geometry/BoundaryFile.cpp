@@ -14,8 +14,9 @@ BoundaryFormat boundaryFormatOfName(const QString& name)
 {
     static const QList<QPair<QString, BoundaryFormat>> names { { QStringLiteral("xls"), BoundaryFormat::Xls },
         { QStringLiteral("xlsx"), BoundaryFormat::Xlsx }, { QStringLiteral("csv"), BoundaryFormat::Csv },
-        { QStringLiteral("geojson"), BoundaryFormat::GeoJson }, { QStringLiteral("shp"), BoundaryFormat::Shapefile },
-        { QStringLiteral("kml"), BoundaryFormat::Kml }, { QStringLiteral("dxf"), BoundaryFormat::Dxf } };
+        { QStringLiteral("geojson"), BoundaryFormat::GeoJson },
+        { QStringLiteral("shp"), BoundaryFormat::Shapefile }, { QStringLiteral("kml"), BoundaryFormat::Kml },
+        { QStringLiteral("dxf"), BoundaryFormat::Dxf } };
     for (const auto& [text, format] : names) {
         if (name.compare(text, Qt::CaseInsensitive) == 0)
             return format;
@@ -66,15 +67,16 @@ bool readSheet(const QString& path, BoundaryFormat format, CoordSystem system, c
     if (!ParseCoordSheet(cells, points, error))
         return false;
     if (metres)
-        *note = QStringLiteral("表格为高斯-克吕格平面直角坐标（米），已按%1换算为经纬度。").arg(geographicName(system));
+        *note = QStringLiteral("表格为高斯-克吕格平面直角坐标（米），已按%1换算为经纬度。")
+                    .arg(geographicName(system));
     return true;
 }
 
 } // namespace
 
 bool ImportBoundaryFile(CoordSystem system, int applyId, const QString& path, BoundaryFormat format,
-    const BoundaryOptions& options, int* imported, QString* note, const CoordAppender& append, QSqlDatabase db,
-    SheetError* error)
+    const BoundaryOptions& options, int* imported, QString* note, const CoordAppender& append,
+    QSqlDatabase db, SheetError* error)
 {
     SheetError local;
     SheetError& err = error ? *error : local;
@@ -92,7 +94,8 @@ bool ImportBoundaryFile(CoordSystem system, int applyId, const QString& path, Bo
             return false;
         }
     } else if (format == BoundaryFormat::None) {
-        err = { SheetError::Content, 0, 0, QStringLiteral("不认识的文件类型：%1").arg(QFileInfo(path).fileName()) };
+        err = { SheetError::Content, 0, 0,
+            QStringLiteral("不认识的文件类型：%1").arg(QFileInfo(path).fileName()) };
         return false;
     } else if (!readSheet(path, format, system, options, &points, note, &err)) {
         return false;
@@ -115,7 +118,8 @@ bool ExportBoundaryFile(CoordSystem system, int applyId, const QString& path, Bo
     if (!ReadCoords(system, applyId, &rows, db, error))
         return false;
     if (gisFormatOf(format) != GisFormat::None) {
-        if (!WriteGisBoundary(path, gisFormatOf(format), system, rows, applicationProjectName(applyId, db), note, error))
+        if (!WriteGisBoundary(
+                path, gisFormatOf(format), system, rows, applicationProjectName(applyId, db), note, error))
             return false;
     } else {
         QList<CoordRow> written = rows;

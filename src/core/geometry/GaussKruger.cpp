@@ -1,8 +1,7 @@
 #include "core/geometry/GaussKruger.h"
 
-#include <ogr_spatialref.h>
-
 #include <cmath>
+#include <ogr_spatialref.h>
 
 namespace kq {
 
@@ -45,12 +44,12 @@ std::unique_ptr<OGRSpatialReference> gkSrs(CoordSystem system, int zone)
 {
     auto srs = std::make_unique<OGRSpatialReference>();
     const auto geo = geographicSrs(system);
-    srs->SetProjCS(QStringLiteral("%1 / 3-degree Gauss-Kruger zone %2")
-                       .arg(system == CoordSystem::Sys54 ? QStringLiteral("Beijing 1954")
-                                                         : QStringLiteral("Xian 1980"))
-                       .arg(zone)
-                       .toUtf8()
-                       .constData());
+    srs->SetProjCS(
+        QStringLiteral("%1 / 3-degree Gauss-Kruger zone %2")
+            .arg(system == CoordSystem::Sys54 ? QStringLiteral("Beijing 1954") : QStringLiteral("Xian 1980"))
+            .arg(zone)
+            .toUtf8()
+            .constData());
     srs->CopyGeogCSFrom(geo.get());
     srs->SetTM(0.0, 3.0 * zone, 1.0, zone * 1e6 + 500000.0, 0.0);
     srs->SetLinearUnits(SRS_UL_METER, 1.0);

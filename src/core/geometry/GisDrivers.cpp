@@ -3,9 +3,8 @@
 #include <QFileInfo>
 #include <cpl_conv.h>
 #include <gdal.h>
-#include <ogrsf_frmts.h>
-
 #include <mutex>
+#include <ogrsf_frmts.h>
 
 namespace kq {
 

@@ -10,12 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gdal.h>
-#include <ogrsf_frmts.h>
-
 #include <cmath>
 #include <cstdio>
+#include <gdal.h>
 #include <memory>
+#include <ogrsf_frmts.h>
 
 namespace kq {
 
@@ -57,20 +56,23 @@ struct RowRing
 // taken again from the rows at full precision: the checks work on whole seconds, an export
 // keeps the fractions. A ring the checks leave out (a fault) refuses the export, naming the
 // faults.
-bool assemblePlots(const QList<CoordRow>& rows, CoordSystem system, QList<BoundaryPlot>* plots, QString* reason)
+bool assemblePlots(
+    const QList<CoordRow>& rows, CoordSystem system, QList<BoundaryPlot>* plots, QString* reason)
 {
     QList<RowRing> rings;
     for (const CoordRow& row : rows) {
         double lon = 0, lat = 0, checkLon = 0, checkLat = 0;
         if (!packedToDegreesExact(row.x, &lon) || !packedToDegreesExact(row.y, &lat)
-            || !packedTextToDegrees(row.x, 180.0, &checkLon) || !packedTextToDegrees(row.y, 90.0, &checkLat)) {
+            || !packedTextToDegrees(row.x, 180.0, &checkLon)
+            || !packedTextToDegrees(row.y, 90.0, &checkLat)) {
             *reason = QStringLiteral("%1第%2号拐点的经纬度（%3，%4）不正确")
                           .arg(plotRingName(row.plotId, row.circleId))
                           .arg(row.pointId)
                           .arg(row.x, row.y);
             return false;
         }
-        if (rings.isEmpty() || rings.last().plotId != row.plotId || rings.last().exact.circleId != row.circleId)
+        if (rings.isEmpty() || rings.last().plotId != row.plotId
+            || rings.last().exact.circleId != row.circleId)
             rings.append(RowRing { row.plotId, BoundaryRing { row.circleId, {}, {} }, {}, false });
         RowRing& ring = rings.last();
         const QPointF checked(checkLon, checkLat);
@@ -196,8 +198,9 @@ double roundedArea(double km2)
 
 QString kmlDescription(CoordSystem system)
 {
-    return QStringLiteral("坐标为%1经纬度原值，未转换为 WGS 84：在 WGS 84 地图上边界可能偏离实地数十至上百米，仅供查看，"
-                          "不可作为测量依据。")
+    return QStringLiteral(
+        "坐标为%1经纬度原值，未转换为 WGS 84：在 WGS 84 地图上边界可能偏离实地数十至上百米，仅供查看，"
+        "不可作为测量依据。")
         .arg(geographicName(system));
 }
 
@@ -217,8 +220,8 @@ bool writeFeatures(GDALDataset* ds, GisFormat format, CoordSystem system, const 
     }
     const bool dxf = format == GisFormat::Dxf;
     const bool kml = format == GisFormat::Kml;
-    OGRLayer* layer = ds->CreateLayer(dxf ? "entities" : "地块", srs.get(),
-        dxf ? wkbUnknown : wkbMultiPolygon, options);
+    OGRLayer* layer
+        = ds->CreateLayer(dxf ? "entities" : "地块", srs.get(), dxf ? wkbUnknown : wkbMultiPolygon, options);
     CSLDestroy(options);
     if (!layer) {
         *reason = QStringLiteral("无法建立图层");
@@ -232,8 +235,9 @@ bool writeFeatures(GDALDataset* ds, GisFormat format, CoordSystem system, const 
         OGRFieldDefn projectField("PROJECT", OFTString);
         projectField.SetWidth(254);
         OGRFieldDefn nameField("Name", OFTString);
-        if ((kml && layer->CreateField(&nameField) != OGRERR_NONE) || layer->CreateField(&plotField) != OGRERR_NONE
-            || layer->CreateField(&areaField) != OGRERR_NONE || layer->CreateField(&projectField) != OGRERR_NONE) {
+        if ((kml && layer->CreateField(&nameField) != OGRERR_NONE)
+            || layer->CreateField(&plotField) != OGRERR_NONE || layer->CreateField(&areaField) != OGRERR_NONE
+            || layer->CreateField(&projectField) != OGRERR_NONE) {
             *reason = QStringLiteral("无法建立属性字段");
             return false;
         }
@@ -318,7 +322,8 @@ bool writeFeatures(GDALDataset* ds, GisFormat format, CoordSystem system, const 
                     OGRPoint point(x, y);
                     feature.SetGeometry(&point);
                     if (dxf) {
-                        feature.SetField("Layer", (layerPrefix + QString::number(plot.plotId)).toUtf8().constData());
+                        feature.SetField(
+                            "Layer", (layerPrefix + QString::number(plot.plotId)).toUtf8().constData());
                         feature.SetStyleString(QStringLiteral("LABEL(f:\"Arial\",t:\"%1\",s:%2g)")
                                                    .arg(number)
                                                    .arg(textHeight, 0, 'f', 2)

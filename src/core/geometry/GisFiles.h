@@ -43,7 +43,7 @@ bool ReadGisBoundary(const QString& path, GisFormat format, CoordSystem system, 
 // (`note` and the document say so). DXF: Gauss-Krüger metres of the 3° zone of the
 // boundary's central longitude, one layer per plot ("PLOT1", …). `note` tells the user what
 // to know about the written file.
-bool WriteGisBoundary(const QString& path, GisFormat format, CoordSystem system,
-    const QList<CoordRow>& rows, const QString& projectName, QString* note, QString* error);
+bool WriteGisBoundary(const QString& path, GisFormat format, CoordSystem system, const QList<CoordRow>& rows,
+    const QString& projectName, QString* note, QString* error);
 
 } // namespace kq

@@ -6,12 +6,11 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QPointF>
-#include <gdal.h>
-#include <ogrsf_frmts.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gdal.h>
 #include <memory>
+#include <ogrsf_frmts.h>
 
 namespace kq {
 
@@ -65,7 +64,8 @@ bool routeFor(const OGRSpatialReference* srs, GisFormat format, CoordSystem syst
     route->system = system;
     route->gkZone = gkZone;
     if (format == GisFormat::Kml) {
-        *note = QStringLiteral("KML 文件按定义为 WGS 84 坐标，现按原值作为%1导入，未作基准转换（与实地可能相差数十至上百米）。")
+        *note = QStringLiteral(
+            "KML 文件按定义为 WGS 84 坐标，现按原值作为%1导入，未作基准转换（与实地可能相差数十至上百米）。")
                     .arg(geographicName(system));
         route->kind = CoordinateRoute::AsIs;
         return true;
@@ -74,8 +74,9 @@ bool routeFor(const OGRSpatialReference* srs, GisFormat format, CoordSystem syst
         // No declared reference system: degrees of the chosen system, or Gauss-Krüger metres
         // (decided per corner by size, see toDegrees).
         route->kind = CoordinateRoute::GkFromValues;
-        *note = QStringLiteral("文件没有声明坐标参照系，坐标按%1的经纬度或高斯-克吕格3°带平面坐标（米）导入。")
-                    .arg(geographicName(system));
+        *note
+            = QStringLiteral("文件没有声明坐标参照系，坐标按%1的经纬度或高斯-克吕格3°带平面坐标（米）导入。")
+                  .arg(geographicName(system));
         return true;
     }
     const auto target = geographicSrs(system);
@@ -225,7 +226,9 @@ bool readPolygon(const OGRPolygon* polygon, Converter& converter, int* budget, R
         }
         Ring ring;
         if (!readRing(source, converter, budget, &ring, reason)) {
-            *reason = QStringLiteral("第%1个环%2").arg(*ringNo).arg(reason->isEmpty() ? QString() : QStringLiteral("：") + *reason);
+            *reason = QStringLiteral("第%1个环%2")
+                          .arg(*ringNo)
+                          .arg(reason->isEmpty() ? QString() : QStringLiteral("：") + *reason);
             return false;
         }
         (r == 0 ? plot->outers : plot->holes).append(ring);
@@ -272,11 +275,13 @@ bool ReadGisBoundary(const QString& path, GisFormat format, CoordSystem system, 
     registerGisDrivers();
     GdalErrorScope quiet;
     const char* const allowed[] = { gisDriverName(format), nullptr };
-    std::unique_ptr<GDALDataset, DatasetCloser> ds(GDALDataset::Open(path.toUtf8().constData(),
-        GDAL_OF_VECTOR | GDAL_OF_READONLY, allowed, nullptr, nullptr));
+    std::unique_ptr<GDALDataset, DatasetCloser> ds(GDALDataset::Open(
+        path.toUtf8().constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY, allowed, nullptr, nullptr));
     if (!ds)
-        return fail(QStringLiteral("无法按%1格式读取%2").arg(gisFormatName(format),
-            quiet.lastError().isEmpty() ? QString() : QStringLiteral("（%1）").arg(quiet.lastError())));
+        return fail(QStringLiteral("无法按%1格式读取%2")
+                        .arg(gisFormatName(format),
+                            quiet.lastError().isEmpty() ? QString()
+                                                        : QStringLiteral("（%1）").arg(quiet.lastError())));
 
     QList<ReadPlot> plots;
     QMap<QString, int> dxfLayers; // DXF: the plot of each drawing layer

@@ -142,8 +142,8 @@ int boundaryZone(const QList<CoordRow>& points)
     return any ? gkZoneOf((lo + hi) / 2.0) : 0;
 }
 
-bool PointsToGk(
-    const QList<CoordRow>& points, CoordSystem system, int zone, QList<CoordRow>* gk, int* usedZone, QString* error)
+bool PointsToGk(const QList<CoordRow>& points, CoordSystem system, int zone, QList<CoordRow>* gk,
+    int* usedZone, QString* error)
 {
     const int z = zone != 0 ? zone : boundaryZone(points);
     const GaussKruger projection(system, z);

@@ -20,8 +20,8 @@ bool ConvertGkSheetCells(
 // Rows with X and Y replaced by rectangular coordinates (metres, two decimals) of `system` in
 // `zone`, or in the zone of the boundary's central longitude when `zone` is 0; `usedZone`
 // receives it. False when a corner is not a readable position.
-bool PointsToGk(
-    const QList<CoordRow>& points, CoordSystem system, int zone, QList<CoordRow>* gk, int* usedZone, QString* error);
+bool PointsToGk(const QList<CoordRow>& points, CoordSystem system, int zone, QList<CoordRow>* gk,
+    int* usedZone, QString* error);
 
 // The zone of the boundary's central longitude (the middle of its extent), 0 without points.
 int boundaryZone(const QList<CoordRow>& points);

@@ -93,8 +93,9 @@ CoordPanel::CoordPanel(QWidget* parent)
     edtGkZone->setObjectName(QStringLiteral("edtGkZone"));
     edtGkZone->setRange(0, GkMaxZone);
     edtGkZone->setSpecialValueText(QStringLiteral("自动"));
-    edtGkZone->setToolTip(QStringLiteral("高斯-克吕格坐标的3°带号：Y值不带带号时用于导入，也用于显示和导出平面坐标；"
-                                         "“自动”按Y值的带号或边界的中央经度确定"));
+    edtGkZone->setToolTip(
+        QStringLiteral("高斯-克吕格坐标的3°带号：Y值不带带号时用于导入，也用于显示和导出平面坐标；"
+                       "“自动”按Y值的带号或边界的中央经度确定"));
     zoneLabel->setBuddy(edtGkZone);
     chkExportGk = new QCheckBox(QStringLiteral("表格导出平面坐标"), this);
     chkExportGk->setObjectName(QStringLiteral("chkExportGk"));
@@ -144,7 +145,8 @@ CoordPanel::CoordPanel(QWidget* parent)
     connect(m_model, &CoordTableModel::editRefused, this,
         [this](const QString& reason) { ui::warn(this, QStringLiteral("坐标值输入不正确：") + reason); });
     connect(m_model, &QAbstractItemModel::dataChanged, this, &CoordPanel::pointsChanged);
-    connect(DBGridEh1->selectionModel(), &QItemSelectionModel::currentChanged, this, &CoordPanel::showGkCoord);
+    connect(
+        DBGridEh1->selectionModel(), &QItemSelectionModel::currentChanged, this, &CoordPanel::showGkCoord);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &CoordPanel::showGkCoord);
     connect(edtGkZone, &QSpinBox::valueChanged, this, &CoordPanel::showGkCoord);
 }
@@ -159,8 +161,8 @@ void CoordPanel::showGkCoord()
     int zone = 0;
     QString error;
     if (!current.isValid() || current.row() >= all.size()
-        || !PointsToGk({ all.at(current.row()) }, system(), edtGkZone->value() ? edtGkZone->value() : boundaryZone(all),
-            &gk, &zone, &error)) {
+        || !PointsToGk({ all.at(current.row()) }, system(),
+            edtGkZone->value() ? edtGkZone->value() : boundaryZone(all), &gk, &zone, &error)) {
         lblGkCoord->clear();
         return;
     }
@@ -284,9 +286,10 @@ void CoordPanel::btnInportClick()
     if (m_viewOnly)
         return;
     const QString file = ui::openFileName(this, QStringLiteral("导入坐标"),
-        QStringLiteral("坐标文件 (*.xls *.xlsx *.csv *.geojson *.json *.shp *.kml *.dxf);;Excel 文件 (*.xls *.xlsx);;"
-                       "CSV 文件 (*.csv);;GeoJSON 文件 (*.geojson *.json);;"
-                       "ESRI Shapefile (*.shp);;KML 文件 (*.kml);;DXF 文件 (*.dxf);;所有文件 (*)"));
+        QStringLiteral(
+            "坐标文件 (*.xls *.xlsx *.csv *.geojson *.json *.shp *.kml *.dxf);;Excel 文件 (*.xls *.xlsx);;"
+            "CSV 文件 (*.csv);;GeoJSON 文件 (*.geojson *.json);;"
+            "ESRI Shapefile (*.shp);;KML 文件 (*.kml);;DXF 文件 (*.dxf);;所有文件 (*)"));
     if (file.isEmpty())
         return;
     const CoordSystem sys = system();
@@ -301,7 +304,8 @@ void CoordPanel::btnInportClick()
             append = [this, sys](CoordRow& row, QString* e) { return m_appender(sys, row, e); };
         BoundaryOptions options;
         options.gkZone = edtGkZone->value();
-        ok = ImportBoundaryFile(sys, m_applyId, file, format, options, nullptr, &note, append, mainDb(), &error);
+        ok = ImportBoundaryFile(
+            sys, m_applyId, file, format, options, nullptr, &note, append, mainDb(), &error);
     }
     if (!ok) {
         ui::info(this,
@@ -323,17 +327,22 @@ void CoordPanel::btnExportClick()
     if (m_viewOnly)
         return;
     const QString chosen = ui::saveFileName(this, QStringLiteral("导出坐标"),
-        QStringLiteral("Excel 97-2003 文件 (*.xls);;Excel 文件 (*.xlsx);;CSV 文件 (*.csv);;GeoJSON 文件 (*.geojson);;"
-                       "ESRI Shapefile (*.shp);;KML 文件 (*.kml);;DXF 文件 (*.dxf)"));
+        QStringLiteral(
+            "Excel 97-2003 文件 (*.xls);;Excel 文件 (*.xlsx);;CSV 文件 (*.csv);;GeoJSON 文件 (*.geojson);;"
+            "ESRI Shapefile (*.shp);;KML 文件 (*.kml);;DXF 文件 (*.dxf)"));
     if (chosen.isEmpty())
         return;
-    const QString file = gisFormatOf(boundaryFormatOfPath(chosen)) != GisFormat::None ? chosen : coordExportFileName(chosen);
+    const QString file
+        = gisFormatOf(boundaryFormatOfPath(chosen)) != GisFormat::None ? chosen : coordExportFileName(chosen);
     BoundaryOptions options;
     options.gkZone = edtGkZone->value();
     options.gkSheet = chkExportGk->isChecked();
     QString error, note;
-    if (ExportBoundaryFile(system(), m_applyId, file, boundaryFormatOfPath(file), options, nullptr, &note, mainDb(), &error))
-        ui::info(this, note.isEmpty() ? QStringLiteral("导出坐标数据成功！") : QStringLiteral("导出坐标数据成功！\n") + note);
+    if (ExportBoundaryFile(
+            system(), m_applyId, file, boundaryFormatOfPath(file), options, nullptr, &note, mainDb(), &error))
+        ui::info(this,
+            note.isEmpty() ? QStringLiteral("导出坐标数据成功！")
+                           : QStringLiteral("导出坐标数据成功！\n") + note);
     else
         ui::info(this, QStringLiteral("导出坐标数据失败！\n") + error);
 }
