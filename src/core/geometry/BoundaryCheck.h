@@ -19,8 +19,8 @@ struct BoundarySettings
     double systemsToleranceM = 200.0;
     // The province's extent in degrees (x longitude, y latitude): 103°36′–109°35′ E,
     // 24°37′–29°13′ N. A corner outside it is probably a slip or swapped values.
-    QRectF province = QRectF(QPointF(103.0 + 36.0 / 60.0, 24.0 + 37.0 / 60.0),
-        QPointF(109.0 + 35.0 / 60.0, 29.0 + 13.0 / 60.0));
+    QRectF province = QRectF(
+        QPointF(103.0 + 36.0 / 60.0, 24.0 + 37.0 / 60.0), QPointF(109.0 + 35.0 / 60.0, 29.0 + 13.0 / 60.0));
 };
 
 // Reads [Boundary] SystemsTolerance (metres) from an INI file; missing or unreadable values

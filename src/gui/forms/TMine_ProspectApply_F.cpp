@@ -5,8 +5,10 @@
 #include "core/data/Transaction.h"
 #include "core/forms/LicenceChecks.h"
 #include "core/forms/LicenceStore.h"
+#include "core/geometry/BoundaryStore.h"
 #include "core/geometry/CoordStore.h"
 #include "core/shell/ProjectList.h"
+#include "core/shell/Startup.h"
 #include "gui/common/Dialogs.h"
 #include "gui/forms/FormHost.h"
 #include "gui/forms/LicenceBaseInfoPanel.h"
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -72,6 +75,7 @@ TMine_ProspectApply_F::TMine_ProspectApply_F(QWidget* parent)
         &TMine_ProspectApply_F::sbtnSelMineKindClick);
     connect(m_baseInfo->sbtn_Add, &QToolButton::clicked, this, &TMine_ProspectApply_F::sbtn_AddClick);
     connect(m_baseInfo->sbtn_Delete, &QToolButton::clicked, this, &TMine_ProspectApply_F::sbtn_DeleteClick);
+    connect(m_coords, &CoordPanel::totalAreaComputed, m_baseInfo->EdTotal_area, &QLineEdit::setText);
     connect(m_baseInfo->fareModel(), &SurveyFareModel::writeFailed, this,
         [this](const QString& error) { ui::databaseError(this, error); });
 
@@ -351,6 +355,12 @@ bool TMine_ProspectApply_F::SaveData()
                 entry, entryCaptionPrefix(state.gBusiNo, state.gAttornType, state.gAttornPart) + name);
     }
     setModified(false);
+    // The boundary's warnings never stop a save; the coordinate page lists them.
+    QStringList warnings;
+    SavedBoundaryWarnings(m_applyId,
+        loadBoundarySettings(QDir(programDir()).filePath(QLatin1String(IniFileName))), &warnings, mainDb(),
+        &error);
+    m_coords->setSaveWarnings(warnings);
     return true;
 }
 
