@@ -77,11 +77,15 @@ bool ReadCoordSheet(const QString& path, QList<CoordRow>* points, SheetError* er
     return ParseCoordSheet(cells, points, error);
 }
 
-bool WriteCoordSheet(const QString& path, const QList<CoordRow>& points, QString* error)
+bool WriteCoordSheet(
+    const QString& path, const QList<CoordRow>& points, QString* error, const QStringList& coordTitles)
 {
     QList<QList<SheetCell>> rows;
     QList<SheetCell> title;
-    for (const QString& t : coordSheetTitles())
+    QStringList titles = coordSheetTitles();
+    if (coordTitles.size() == 2)
+        titles = titles.mid(0, 4) + coordTitles;
+    for (const QString& t : titles)
         title << SheetCell::ofText(t);
     rows << title;
     const auto coordCell = [](const QString& text) {
