@@ -1,4 +1,5 @@
 #include "cli/Cli.h"
+#include "core/data/FailureAdvice.h"
 #include "core/geometry/CoordSheet.h"
 #include "core/geometry/CoordStore.h"
 
@@ -39,7 +40,7 @@ int runCoords(const QStringList& arguments, Context& ctx)
     QString error;
     bool exists = false;
     if (!ApplicationExists(applyId, &exists, mainDb(), &error)) {
-        ctx.err << error << '\n';
+        ctx.err << withFailureAdvice(error) << '\n';
         return ExitIo;
     }
     if (!exists)
@@ -60,7 +61,7 @@ int runCoords(const QStringList& arguments, Context& ctx)
         return usage(QStringLiteral("文件名应以 .xls、.xlsx 或 .csv 结尾: %1").arg(file));
     int count = 0;
     if (!ExportCoordFile(coordSystem, applyId, file, &count, mainDb(), &error)) {
-        ctx.err << error << '\n';
+        ctx.err << withFailureAdvice(error) << '\n';
         return ExitIo;
     }
     ctx.out << QStringLiteral("已导出 %1 个拐点（%2坐标）到 %3").arg(count).arg(system.value, file) << '\n';

@@ -3,6 +3,7 @@
 #include "core/geometry/SheetCells.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <freexl.h>
 
 namespace kq {
@@ -40,29 +41,45 @@ QString cellText(const FreeXL_CellValue& cell)
 
 } // namespace
 
-bool ReadXlsCells(const QString& path, int maxColumns, QList<QStringList>* rows, SheetError* error)
+bool StreamXlsCells(const QString& path, int maxColumns, const SheetRowSink& sink, SheetError* error)
 {
-    rows->clear();
+    // FreeXL holds the whole workbook and every declared cell of the selected sheet, so the
+    // file and the sheet's declared size are checked before the cells are loaded.
+    if (QFileInfo(path).size() > MaxSheetBytes) {
+        *error = { SheetError::Content, 0, 0,
+            QStringLiteral("文件超过 %1 MB，不是坐标表格能有的大小").arg(MaxSheetBytes / (1024 * 1024)) };
+        return false;
+    }
     const QByteArray name = QFile::encodeName(path);
-    XlsHandle xls;
-    const int opened = freexl_open(name.constData(), &xls.handle);
-    if (opened != FREEXL_OK) {
-        if (opened == FREEXL_FILE_NOT_FOUND || opened == FREEXL_INSUFFICIENT_MEMORY)
+    const auto openFailed = [&](int code) {
+        if (code == FREEXL_FILE_NOT_FOUND || code == FREEXL_INSUFFICIENT_MEMORY)
             *error = { SheetError::Io, 0, 0, QStringLiteral("文件不能读取：%1").arg(path) };
         else
             *error = { SheetError::Content, 0, 0,
-                QStringLiteral("不是 Excel 97-2003 工作簿（.xls），或文件已损坏（FreeXL 错误 %1）")
-                    .arg(opened) };
+                QStringLiteral("不是 Excel 97-2003 工作簿（.xls），或文件已损坏（FreeXL 错误 %1）").arg(code) };
         return false;
+    };
+    {
+        XlsHandle probe;
+        const int opened = freexl_open_info(name.constData(), &probe.handle);
+        if (opened != FREEXL_OK)
+            return openFailed(opened);
+        unsigned int info = 0;
+        if (freexl_get_info(probe.handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info != FREEXL_BIFF_PLAIN) {
+            *error = { SheetError::Content, 0, 0, QStringLiteral("工作簿有密码保护，不能读取") };
+            return false;
+        }
+        unsigned int sheets = 0;
+        if (freexl_get_info(probe.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0) {
+            *error = { SheetError::Content, 0, 0, QStringLiteral("工作簿中没有工作表") };
+            return false;
+        }
     }
-    unsigned int info = 0;
-    if (freexl_get_info(xls.handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info != FREEXL_BIFF_PLAIN) {
-        *error = { SheetError::Content, 0, 0, QStringLiteral("工作簿有密码保护，不能读取") };
-        return false;
-    }
-    unsigned int sheets = 0;
-    if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0
-        || freexl_select_active_worksheet(xls.handle, 0) != FREEXL_OK) {
+    XlsHandle xls;
+    const int opened = freexl_open(name.constData(), &xls.handle);
+    if (opened != FREEXL_OK)
+        return openFailed(opened);
+    if (freexl_select_active_worksheet(xls.handle, 0) != FREEXL_OK) {
         *error = { SheetError::Content, 0, 0, QStringLiteral("工作簿中没有工作表") };
         return false;
     }
@@ -73,7 +90,7 @@ bool ReadXlsCells(const QString& path, int maxColumns, QList<QStringList>* rows,
         return false;
     }
     const int columns = qMin(int(columnCount), maxColumns);
-    for (unsigned int r = 0; r < rowCount; ++r) {
+    for (unsigned int r = 0; r < rowCount && r < unsigned(MaxSheetRows); ++r) {
         QStringList row;
         for (int c = 0; c < columns; ++c) {
             FreeXL_CellValue cell;
@@ -85,7 +102,8 @@ bool ReadXlsCells(const QString& path, int maxColumns, QList<QStringList>* rows,
         }
         while (!row.isEmpty() && row.last().isEmpty())
             row.removeLast();
-        rows->append(row);
+        if (!sink(int(r) + 1, row))
+            return true;
     }
     return true;
 }
