@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 #include "cli/CoordsCheck.h"
+#include "core/data/FailureAdvice.h"
 #include "core/geometry/BoundaryFile.h"
 #include "core/geometry/CoordSheet.h"
 #include "core/geometry/CoordStore.h"
@@ -68,7 +69,7 @@ int runCoords(const QStringList& arguments, Context& ctx)
     QString error;
     bool exists = false;
     if (!ApplicationExists(applyId, &exists, mainDb(), &error)) {
-        ctx.err << error << '\n';
+        ctx.err << withFailureAdvice(error) << '\n';
         return ExitIo;
     }
     if (!exists)
@@ -93,7 +94,7 @@ int runCoords(const QStringList& arguments, Context& ctx)
     QString note;
     if (!ExportBoundaryFile(
             coordSystem, applyId, file, fileFormat, options, &count, &note, mainDb(), &error)) {
-        ctx.err << error << '\n';
+        ctx.err << withFailureAdvice(error) << '\n';
         return ExitIo;
     }
     if (!note.isEmpty())

@@ -9,7 +9,7 @@ namespace kq {
 // corner numbers in columns 1 to 3 (whole numbers from 1), the ring's nature in column 4
 // (written, not read) and longitude and latitude in columns 5 and 6 (packed values, or
 // "D-M-S" texts, see ParseCoordText). Reading stops at the first row whose column-1 cell is
-// empty; there is no other limit.
+// empty; beyond that only the sheet readers' bounds (SheetCells.h) apply.
 
 // Column titles of the export, in order.
 QStringList coordSheetTitles();

@@ -1,3 +1,4 @@
+#include "core/data/WorkArea.h"
 #include "core/geometry/BoundaryCheck.h"
 #include "core/geometry/GaussKruger.h"
 #include "core/geometry/GisDrivers.h"
@@ -382,11 +383,15 @@ bool WriteGisBoundary(const QString& path, GisFormat format, CoordSystem system,
     GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(gisDriverName(format));
     if (!driver)
         return fail(QStringLiteral("GDAL 缺少%1驱动").arg(gisFormatName(format)));
-    // Written in a private folder beside the target, then renamed into place: a failure
-    // never leaves part of a file under the target's name.
-    QTemporaryDir work(target.absolutePath() + QStringLiteral("/.kq-export-XXXXXX"));
+    // Written in the run's work folder (swept by the next start if this run is killed), then
+    // moved into place: a failure never leaves part of a file under the target's name.
+    QString workError;
+    const QString runDir = runWorkDir(&workError);
+    if (runDir.isEmpty())
+        return fail(workError);
+    QTemporaryDir work(runDir + QStringLiteral("/gis-XXXXXX"));
     if (!work.isValid())
-        return fail(QStringLiteral("无法在目标文件夹中写入"));
+        return fail(QStringLiteral("无法建立临时文件夹"));
     const QString workPath = work.filePath(target.fileName());
     {
         char** options = nullptr;
@@ -410,8 +415,9 @@ bool WriteGisBoundary(const QString& path, GisFormat format, CoordSystem system,
     for (const QString& name : written) {
         const QString from = work.filePath(name);
         const QString to = target.absoluteDir().filePath(name);
-        if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-            return fail(QStringLiteral("无法写入“%1”").arg(to));
+        QString moveError;
+        if (!publishFile(from, to, &moveError))
+            return fail(QStringLiteral("无法写入“%1”：%2").arg(to, moveError));
     }
     if (format == GisFormat::Kml)
         *note = kmlDescription(system);
