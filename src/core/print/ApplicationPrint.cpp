@@ -2,6 +2,7 @@
 
 #include "core/data/Business.h"
 #include "core/data/DataHelpers.h"
+#include "core/data/WorkArea.h"
 #include "core/exchange/CompletenessCheck.h"
 #include "core/forms/CancelStore.h"
 #include "core/forms/ChangeStore.h"
@@ -16,14 +17,16 @@
 #include "core/print/PageComposer.h"
 #include "core/shell/ProjectList.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace kq {
@@ -393,27 +396,43 @@ bool ApplicationPrintJob::print(QPagedPaintDevice* device, int* pages, QString* 
 
 bool ApplicationPrintJob::writePdf(const QString& path, int* pages, QString* error) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, QStringLiteral("无法写入文件 %1：%2").arg(path, file.errorString()));
+    // The PDF is built in this run's work folder and moved into place when complete: the
+    // chosen folder never holds a partial file, and a killed print leaves only work the next
+    // start sweeps.
+    QString why;
+    const QString runDir = runWorkDir(&why);
+    QTemporaryDir work(QDir(runDir).filePath(QStringLiteral("print-XXXXXX")));
+    if (runDir.isEmpty() || !work.isValid()) {
+        setError(error,
+            QStringLiteral("无法建立临时文件夹：%1").arg(runDir.isEmpty() ? why : work.errorString()));
         return false;
     }
+    const QString built = work.filePath(QStringLiteral("print.pdf"));
+    bool ok = false;
     {
-        QPdfWriter writer(&file);
-        writer.setResolution(600);
-        writer.setCreator(QStringLiteral("kqclient"));
-        writer.setTitle(m_projectName);
-        setupPrintPage(&writer);
-        if (!print(&writer, pages, error)) {
-            file.cancelWriting();
+        QFile file(built);
+        if (!file.open(QIODevice::WriteOnly)) {
+            setError(error, QStringLiteral("无法写入文件 %1：%2").arg(path, file.errorString()));
             return false;
         }
+        {
+            QPdfWriter writer(&file);
+            writer.setResolution(600);
+            writer.setCreator(QStringLiteral("kqclient"));
+            writer.setTitle(m_projectName);
+            setupPrintPage(&writer);
+            ok = print(&writer, pages, error);
+        }
+        if (ok && !file.flush()) {
+            setError(error, QStringLiteral("无法写入文件 %1：%2").arg(path, file.errorString()));
+            ok = false;
+        }
     }
-    if (!file.commit()) {
-        setError(error, QStringLiteral("无法写入文件 %1：%2").arg(path, file.errorString()));
-        return false;
+    if (ok && !publishFile(built, path, &why)) {
+        setError(error, QStringLiteral("无法写入文件 %1：%2").arg(path, why));
+        ok = false;
     }
-    return true;
+    return ok;
 }
 
 } // namespace kq

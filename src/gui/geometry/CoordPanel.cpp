@@ -1,18 +1,25 @@
 #include "gui/geometry/CoordPanel.h"
 
+#include "core/geometry/BoundaryCheck.h"
+#include "core/geometry/BoundaryFile.h"
 #include "core/geometry/CoordSheet.h"
 #include "core/geometry/CoordStore.h"
+#include "core/geometry/GaussKruger.h"
+#include "core/geometry/GkSheet.h"
 #include "gui/common/Dialogs.h"
 #include "gui/geometry/CoordPreview.h"
 #include "gui/geometry/CoordTableModel.h"
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -82,6 +89,32 @@ CoordPanel::CoordPanel(QWidget* parent)
     btnInport = button(this, "btnInport", QStringLiteral("导入excle数据"));
     btnExport = button(this, "btnExport", QStringLiteral("导出坐标"));
     btnPreview = button(this, "btnPreview", QStringLiteral("图形预览"));
+    auto* zoneLabel = new QLabel(QStringLiteral("3°带号"), this);
+    edtGkZone = new QSpinBox(this);
+    edtGkZone->setObjectName(QStringLiteral("edtGkZone"));
+    edtGkZone->setRange(0, GkMaxZone);
+    edtGkZone->setSpecialValueText(QStringLiteral("自动"));
+    edtGkZone->setToolTip(
+        QStringLiteral("高斯-克吕格坐标的3°带号：Y值不带带号时用于导入，也用于显示和导出平面坐标；"
+                       "“自动”按Y值的带号或边界的中央经度确定"));
+    zoneLabel->setBuddy(edtGkZone);
+    chkExportGk = new QCheckBox(QStringLiteral("表格导出平面坐标"), this);
+    chkExportGk->setObjectName(QStringLiteral("chkExportGk"));
+    chkExportGk->setToolTip(QStringLiteral("导出 Excel/CSV 时，X、Y 写为高斯-克吕格平面直角坐标（米）"));
+    lblGkCoord = new QLabel(this);
+    lblGkCoord->setObjectName(QStringLiteral("lblGkCoord"));
+    lblGkCoord->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    btnFillArea = button(this, "btnFillArea", QStringLiteral("填入总面积"),
+        QStringLiteral("把按80坐标计算的面积（平方千米，4位小数）填入总面积"));
+    lblBoundaryInfo = new QLabel(this);
+    lblBoundaryInfo->setObjectName(QStringLiteral("lblBoundaryInfo"));
+    lblBoundaryInfo->setTextFormat(Qt::PlainText);
+    lblBoundaryWarnings = new QLabel(this);
+    lblBoundaryWarnings->setObjectName(QStringLiteral("lblBoundaryWarnings"));
+    lblBoundaryWarnings->setTextFormat(Qt::PlainText);
+    lblBoundaryWarnings->setWordWrap(true);
+    lblBoundaryWarnings->setStyleSheet(QStringLiteral("color: #b05000;"));
+    lblBoundaryWarnings->hide();
 
     auto* top = new QHBoxLayout;
     top->addWidget(RBtn80Coord);
@@ -98,13 +131,24 @@ CoordPanel::CoordPanel(QWidget* parent)
     buttons->addWidget(btnExport);
     buttons->addSpacing(16);
     buttons->addWidget(btnPreview);
-    buttons->addStretch();
+    buttons->addWidget(btnFillArea);
+    buttons->addSpacing(16);
+    buttons->addWidget(lblBoundaryInfo, 1);
+    auto* gkRow = new QHBoxLayout;
+    gkRow->addWidget(zoneLabel);
+    gkRow->addWidget(edtGkZone);
+    gkRow->addSpacing(12);
+    gkRow->addWidget(chkExportGk);
+    gkRow->addSpacing(16);
+    gkRow->addWidget(lblGkCoord, 1);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(12, 10, 12, 10);
     outer->setSpacing(8);
     outer->addLayout(top);
     outer->addWidget(DBGridEh1, 1);
+    outer->addLayout(gkRow);
     outer->addLayout(buttons);
+    outer->addWidget(lblBoundaryWarnings);
 
     connect(RBtn54Coord, &QRadioButton::clicked, this, &CoordPanel::RBtn54CoordClick);
     connect(RBtn80Coord, &QRadioButton::clicked, this, &CoordPanel::RBtn80CoordClick);
@@ -115,7 +159,88 @@ CoordPanel::CoordPanel(QWidget* parent)
     connect(btnPreview, &QPushButton::clicked, this, &CoordPanel::btnPreviewClick);
     connect(m_model, &CoordTableModel::editRefused, this,
         [this](const QString& reason) { ui::warn(this, QStringLiteral("坐标值输入不正确：") + reason); });
+    connect(btnFillArea, &QPushButton::clicked, this, &CoordPanel::btnFillAreaClick);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &CoordPanel::pointsChanged);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &CoordPanel::updateBoundaryInfo);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &CoordPanel::updateBoundaryInfo);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &CoordPanel::updateBoundaryInfo);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &CoordPanel::updateBoundaryInfo);
+    updateBoundaryInfo();
+    connect(
+        DBGridEh1->selectionModel(), &QItemSelectionModel::currentChanged, this, &CoordPanel::showGkCoord);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &CoordPanel::showGkCoord);
+    connect(edtGkZone, &QSpinBox::valueChanged, this, &CoordPanel::showGkCoord);
+}
+
+void CoordPanel::updateBoundaryInfo()
+{
+    const QList<CoordRow> shown = m_model->rows();
+    if (shown.size() < 3) {
+        lblBoundaryInfo->setText(QStringLiteral("面积：拐点不足3个"));
+        lblBoundaryInfo->setStyleSheet(QString());
+        return;
+    }
+    const BoundaryReport report = checkBoundary(shown, system());
+    const auto blocks = [](int n) { return n < 0 ? QStringLiteral("—") : QString::number(n); };
+    QString text
+        = QStringLiteral("面积 %1 平方千米　基本区块 %2 个（完整 %3 个）")
+              .arg(areaText(report.areaM2), blocks(report.blocksTouched), blocks(report.blocksWhole));
+    if (report.hasFaults())
+        text += QStringLiteral("　范围有 %1 处错误，见图形预览").arg(report.faults.size());
+    lblBoundaryInfo->setText(text);
+    lblBoundaryInfo->setToolTip(report.faultLines().join(QLatin1Char('\n')));
+    lblBoundaryInfo->setStyleSheet(report.hasFaults() ? QStringLiteral("color: #c00000;") : QString());
+}
+
+void CoordPanel::setSaveWarnings(const QStringList& warnings)
+{
+    lblBoundaryWarnings->setText(
+        QStringLiteral("保存时发现以下问题，请核对（不影响保存）：\n") + warnings.join(QLatin1Char('\n')));
+    lblBoundaryWarnings->setVisible(!warnings.isEmpty());
+}
+
+void CoordPanel::btnFillAreaClick()
+{
+    QList<CoordRow> rows80;
+    QString error;
+    if (system() == CoordSystem::Sys80) {
+        rows80 = m_model->rows();
+    } else if (!ReadCoords(CoordSystem::Sys80, m_applyId, &rows80, mainDb(), &error)) {
+        ui::databaseError(this, error);
+        return;
+    }
+    if (rows80.size() < 3) {
+        ui::info(this, QStringLiteral("80坐标的拐点不足3个，不能计算面积。"));
+        return;
+    }
+    const BoundaryReport report = checkBoundary(rows80, CoordSystem::Sys80);
+    if (report.hasFaults()) {
+        ui::info(this,
+            QStringLiteral("80坐标的勘查范围有错误，面积不能作准：\n")
+                + report.faultLines().join(QLatin1Char('\n')));
+        return;
+    }
+    Q_EMIT totalAreaComputed(areaText(report.areaM2));
+}
+
+// The current corner in Gauss-Krüger rectangular coordinates of the chosen zone, or of the
+// zone of the boundary's central longitude.
+void CoordPanel::showGkCoord()
+{
+    const QModelIndex current = DBGridEh1->currentIndex();
+    const QList<CoordRow>& all = m_model->rows();
+    QList<CoordRow> gk;
+    int zone = 0;
+    QString error;
+    if (!current.isValid() || current.row() >= all.size()
+        || !PointsToGk({ all.at(current.row()) }, system(),
+            edtGkZone->value() ? edtGkZone->value() : boundaryZone(all), &gk, &zone, &error)) {
+        lblGkCoord->clear();
+        return;
+    }
+    lblGkCoord->setText(QStringLiteral("当前拐点平面坐标：X = %1 m，Y = %2 m（3°带第%3带）")
+                            .arg(gk.first().x, gk.first().y)
+                            .arg(zone));
 }
 
 CoordSystem CoordPanel::system() const
@@ -258,28 +383,59 @@ void CoordPanel::btnInportClick()
     if (m_viewOnly)
         return;
     const QString file = ui::openFileName(this, QStringLiteral("导入坐标"),
-        QStringLiteral("Excel 文件 (*.xls *.xlsx);;CSV 文件 (*.csv);;所有文件 (*)"));
+        QStringLiteral(
+            "坐标文件 (*.xls *.xlsx *.csv *.geojson *.json *.shp *.kml *.dxf);;Excel 文件 (*.xls *.xlsx);;"
+            "CSV 文件 (*.csv);;GeoJSON 文件 (*.geojson *.json);;"
+            "ESRI Shapefile (*.shp);;KML 文件 (*.kml);;DXF 文件 (*.dxf);;所有文件 (*)"));
     if (file.isEmpty() || !storeEdits())
         return;
     const CoordSystem sys = system();
+    const BoundaryFormat format = boundaryFormatOfPath(file);
     SheetError error;
+    QList<CoordRow> points;
+    QString note;
+    BoundaryOptions options;
+    options.gkZone = edtGkZone->value();
     bool ok = false;
+    {
+        WaitCursor wait;
+        ok = ReadBoundaryFile(sys, file, format, options, &points, &note, &error);
+    }
+    const auto refused = [this, &error, format] {
+        ui::info(this,
+            (gisFormatOf(format) == GisFormat::None
+                    ? QStringLiteral("excel文件导入出现异常，可能该文件正被使用或文件格式不正确！\n")
+                    : QStringLiteral("坐标文件导入失败，未作任何改动！\n"))
+                + describeSheetError(error));
+    };
+    if (!ok) {
+        refused();
+        return;
+    }
+    // The file replaces every point: an empty one would silently delete them all.
+    if (points.isEmpty() && m_model->rowCount() > 0
+        && !ui::confirm(this,
+            QStringLiteral("表格中没有坐标点，导入将删除当前的全部%1个拐点。是否继续？").arg(m_model->rowCount()),
+            QStringLiteral("提示")))
+        return;
+    QString writeError;
     {
         WaitCursor wait;
         CoordAppender append;
         if (m_appender)
             append = [this, sys](CoordRow& row, QString* e) { return m_appender(sys, row, e); };
-        ok = ImportCoordFile(sys, m_applyId, file, nullptr, append, mainDb(), &error);
+        ok = ReplaceCoords(sys, m_applyId, points, append, mainDb(), &writeError);
     }
     if (!ok) {
-        ui::info(this,
-            QStringLiteral("excel文件导入出现异常，可能该文件正被使用或文件格式不正确！\n")
-                + describeSheetError(error));
+        error = { SheetError::Io, 0, 0, writeError };
+        refused();
         return;
     }
     openCoords(sys, m_applyId);
     selectRow(0);
     Q_EMIT pointsChanged();
+    const QString count = QStringLiteral("已导入%1个拐点。").arg(points.size());
+    ui::info(this, note.isEmpty() ? count : count + QLatin1Char('\n') + note);
 }
 
 void CoordPanel::btnExportClick()
@@ -287,13 +443,23 @@ void CoordPanel::btnExportClick()
     if (m_viewOnly)
         return;
     const QString chosen = ui::saveFileName(this, QStringLiteral("导出坐标"),
-        QStringLiteral("Excel 97-2003 文件 (*.xls);;Excel 文件 (*.xlsx);;CSV 文件 (*.csv)"));
+        QStringLiteral(
+            "Excel 97-2003 文件 (*.xls);;Excel 文件 (*.xlsx);;CSV 文件 (*.csv);;GeoJSON 文件 (*.geojson);;"
+            "ESRI Shapefile (*.shp);;KML 文件 (*.kml);;DXF 文件 (*.dxf)"));
     if (chosen.isEmpty())
         return;
-    QString error;
+    const QString file
+        = gisFormatOf(boundaryFormatOfPath(chosen)) != GisFormat::None ? chosen : coordExportFileName(chosen);
+    BoundaryOptions options;
+    options.gkZone = edtGkZone->value();
+    options.gkSheet = chkExportGk->isChecked();
+    QString error, note;
     // The points as shown, unsaved edits included.
-    if (WriteCoordSheet(coordExportFileName(chosen), m_model->rows(), &error))
-        ui::info(this, QStringLiteral("导出坐标数据成功！"));
+    if (WriteBoundaryFile(system(), m_model->rows(), applicationProjectName(m_applyId, mainDb()), file,
+            boundaryFormatOfPath(file), options, &note, &error))
+        ui::info(this,
+            note.isEmpty() ? QStringLiteral("导出坐标数据成功！")
+                           : QStringLiteral("导出坐标数据成功！\n") + note);
     else
         ui::info(this, QStringLiteral("导出坐标数据失败！\n") + error);
 }
@@ -309,7 +475,7 @@ void CoordPanel::btnPreviewClick()
 void CoordPanel::setViewOnly(bool viewOnly)
 {
     m_viewOnly = viewOnly;
-    for (QPushButton* b : { SbtnAddCoord, SbtnDeleteCoord, btnInport, btnExport })
+    for (QPushButton* b : { SbtnAddCoord, SbtnDeleteCoord, btnInport, btnExport, btnFillArea })
         b->setEnabled(!viewOnly);
     m_model->setReadOnly(viewOnly);
 }
