@@ -75,8 +75,8 @@ protected:
         v.legalRepresentative = "王建国";
         v.bankOfDeposit = "中国银行凯里支行";
         v.bankAccount = "6217000012345678";
-        v.economyType = { "", 1, "110" };
-        v.orgKind = { "", 0, "1" };
+        v.economyType = { "选中项", 1, "110" }; // a selected item; the print shows the name read back from the code
+        v.orgKind = { "选中项", 0, "1" };
         v.writeTableDate = "2026-03-15";
         v.projetName = name;
         v.canton = { "", "520102" };
@@ -84,10 +84,10 @@ protected:
         v.geographyLocation = "南明区永乐乡";
         v.totalArea = "12.3456";
         v.surveyMineKind = { "", "0206" };
-        v.surveyPhase = { "", 2, "3" };
-        v.obtainMethod = { "", 0, "1" };
+        v.surveyPhase = { "选中项", 2, "3" };
+        v.obtainMethod = { "选中项", 0, "1" };
         v.moneyAmount = "35.5";
-        v.projectProperty = { "", 0, "1" };
+        v.projectProperty = { "选中项", 0, "1" };
         v.nationalInvest = "100";
         v.enterpriseInvest = "250.75";
         v.workTaskPurpose = QString("查明铜矿体的分布范围、产状和规模。").repeated(12);
@@ -252,11 +252,11 @@ TEST_F(CliPrintTest, TransferPrintsTransferorHistoryAndPart)
     t.legalRepresentative = "李明";
     t.address = "都匀市剑江路1号";
     t.telephone = "0854-8123456";
-    t.economyType = { "", 0, "170" };
+    t.economyType = { "选中项", 0, "170" };
     t.oldApplyNo = "5200000410019";
     t.oldEffectDateStart = "2020-01-01";
     t.oldEffectDateStop = "2025-12-31";
-    t.acceptAim = { "", 0, "1" };
+    t.acceptAim = { "选中项", 0, "1" };
     t.awardCertificateUnits = "贵州省国土资源厅";
     t.transferPrice = "880";
     t.evaluateValue = "900";
@@ -368,7 +368,7 @@ TEST_F(CliPrintTest, EveryOtherBusinessPrintsItsOwnDetails)
                 c.oldEffectStart = "2019-01-01";
                 c.oldEffectStop = "2024-12-31";
                 c.totalMineCharge = "6.4";
-                c.logoutKind = { "", 1, "72" };
+                c.logoutKind = { "选中项", 1, "72" };
                 c.completeArea = "3.5";
                 c.completeDate = "2024-10-01";
                 c.requestLogoutReason = "转为采矿权";
@@ -406,7 +406,7 @@ TEST_F(CliPrintTest, AnnualInspectionWalksItsFieldTable)
     v.texts["Machine_Drilling_Load"] = "850";
     v.texts["Higher_Technician"] = "3";
     v.texts["Perambulate_Production"] = "圈定铝土矿体两条";
-    v.economyType = { "", 0, "171" };
+    v.economyType = { "选中项", 0, "171" };
     v.surveyMineKind = { "", "0206" };
     v.effectDateStart = "2025-01-01";
     ASSERT_TRUE(WriteInspection(inspectId, v, m_db->db(), &error)) << error.toStdString();

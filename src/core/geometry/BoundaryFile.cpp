@@ -56,10 +56,10 @@ bool readSheet(const QString& path, BoundaryFormat format, CoordSystem system, c
     constexpr int SheetColumns = 6;
     QList<QStringList> cells;
     // The reader of the format named, whatever the file's extension.
-    const SheetRowSink sink = collectSheetRows(&cells);
-    const bool read = format == BoundaryFormat::Xls ? StreamXlsCells(path, SheetColumns, sink, error)
-        : format == BoundaryFormat::Xlsx            ? StreamXlsxCells(path, SheetColumns, sink, error)
-                                                    : StreamCsvCells(path, SheetColumns, sink, error);
+    const QString kind = format == BoundaryFormat::Xls ? QStringLiteral("xls")
+        : format == BoundaryFormat::Xlsx               ? QStringLiteral("xlsx")
+                                                       : QStringLiteral("csv");
+    const bool read = StreamSheetCellsAs(kind, path, SheetColumns, collectSheetRows(&cells), error);
     if (!read)
         return false;
     bool metres = false;
@@ -83,8 +83,11 @@ bool ReadBoundaryFile(CoordSystem system, const QString& path, BoundaryFormat fo
     err = SheetError();
     note->clear();
     points->clear();
-    if (!QFileInfo(path).isFile()) {
-        err = { SheetError::Io, 0, 0, QStringLiteral("文件不存在：%1").arg(path) };
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        err = { SheetError::Io, 0, 0,
+            info.isDir() ? QStringLiteral("这是一个文件夹，不是坐标文件：%1").arg(path)
+                         : QStringLiteral("文件不存在：%1").arg(path) };
         return false;
     }
     if (gisFormatOf(format) != GisFormat::None) {

@@ -23,7 +23,9 @@ QString cellAt(const QStringList& row, int column)
 bool isMetres(const QString& text)
 {
     double v = 0;
-    return parseDecimalText(text, &v) && std::fabs(v) >= 1000.0;
+    // Beyond any zone-prefixed Y (at most 8 digits before the point) it is no metre value
+    // either; the degree reader then names the cell.
+    return parseDecimalText(text, &v) && std::fabs(v) >= 1000.0 && std::fabs(v) < 1e9;
 }
 
 // One converter per zone, made when first needed.

@@ -19,6 +19,12 @@ QString sheetKind(const QString& path)
 
 bool StreamSheetCells(const QString& path, int maxColumns, const SheetRowSink& sink, SheetError* error)
 {
+    return StreamSheetCellsAs(sheetKind(path), path, maxColumns, sink, error);
+}
+
+bool StreamSheetCellsAs(
+    const QString& kind, const QString& path, int maxColumns, const SheetRowSink& sink, SheetError* error)
+{
     const QFileInfo info(path);
     if (info.isDir()) {
         *error = { SheetError::Io, 0, 0, QStringLiteral("这是一个文件夹，不是表格文件：%1").arg(path) };
@@ -32,7 +38,6 @@ bool StreamSheetCells(const QString& path, int maxColumns, const SheetRowSink& s
         *error = { SheetError::Io, 0, 0, QStringLiteral("文件不能读取：%1").arg(path) };
         return false;
     }
-    const QString kind = sheetKind(path);
     if (kind == QLatin1String("xls"))
         return StreamXlsCells(path, maxColumns, sink, error);
     if (kind == QLatin1String("xlsx"))
