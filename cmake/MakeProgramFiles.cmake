@@ -3,9 +3,20 @@
 if(NOT EXISTS "${DIR}/mdb.ini")
     file(WRITE "${DIR}/mdb.ini" "[mdbdir]\r\nconnstr=\r\n")
 endif()
-if(NOT EXISTS "${DIR}/ScanSet.INI")
-    file(WRITE "${DIR}/ScanSet.INI"
-        "[ScanPath]\r\nPath=${DIR}/temp/\r\n[BrowseTempFile]\r\nBrowseTempFileName=browse.tif\r\n")
+# The temporary folder is named relative to the program folder, so a copied or installed
+# program folder keeps its viewing copies inside itself. A file from earlier builds that names
+# this folder's absolute temporary path is written anew; a file the user changed stays.
+set(scanset "[ScanPath]\r\nPath=temp/\r\n[BrowseTempFile]\r\nBrowseTempFileName=browse.tif\r\n")
+set(write_scanset TRUE)
+if(EXISTS "${DIR}/ScanSet.INI")
+    file(READ "${DIR}/ScanSet.INI" current)
+    string(FIND "${current}" "Path=${DIR}/temp/" old_path)
+    if(old_path EQUAL -1)
+        set(write_scanset FALSE)
+    endif()
+endif()
+if(write_scanset)
+    file(WRITE "${DIR}/ScanSet.INI" "${scanset}")
 endif()
 if(NOT EXISTS "${DIR}/kqdata.mdb")
     execute_process(COMMAND "${CLI}" --db "${DIR}/kqdata.mdb" init RESULT_VARIABLE rc)

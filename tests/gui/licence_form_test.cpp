@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -329,7 +330,14 @@ TEST_F(LicenceFormTest, SurveyInvestmentRows)
     EXPECT_EQ(
         m_db->scalar("select count(*) from mine_prospect_survey_fare_app where APPLY_ID=42").toInt(), 1);
 
+    // Deleting a year asks first; No keeps it.
     p->DBGrid1->setCurrentIndex(p->fareModel()->index(0, SurveyFareModel::ColYear));
+    DialogScript::clearMessages();
+    DialogScript::pushAnswer(QMessageBox::No);
+    QTest::mouseClick(p->sbtn_Delete, Qt::LeftButton);
+    EXPECT_EQ(DialogScript::messageTexts(), QStringList { QStringLiteral("是否删除第1行的勘查费用？") });
+    EXPECT_EQ(p->fareModel()->rowCount(), 2);
+    DialogScript::pushAnswer(QMessageBox::Yes);
     QTest::mouseClick(p->sbtn_Delete, Qt::LeftButton);
     EXPECT_EQ(p->fareModel()->rowCount(), 1);
     EXPECT_EQ(p->fareModel()->rows().first().fare, "0.50");
@@ -467,6 +475,9 @@ TEST_F(LicenceFormTest, PickersFillTheirBoxes)
     p->sbtn_SelUnit->click();
     EXPECT_FALSE(p->EdtSurvey_Units->text().isEmpty());
     EXPECT_TRUE(p->EdtCertificate_No->text().startsWith("DEMO52"));
+    // A long name shows its beginning in a narrow box, the whole name as tool tip.
+    EXPECT_EQ(p->EdtSurvey_Units->cursorPosition(), 0);
+    EXPECT_EQ(p->EdtSurvey_Units->toolTip(), p->EdtSurvey_Units->text());
 
     // Cancelling a picker leaves the box as it was.
     DialogScript::pushDialog([](QDialog* d) {
@@ -516,14 +527,23 @@ TEST_F(LicenceFormTest, KeyFiltersAndDateEditor)
 TEST_F(LicenceFormTest, ViewOnlyDisablesTheEditingButtons)
 {
     run().gViewOnly = true;
+    const int baseRows = m_db->count("mine_prospect_base_apply");
     auto form = newForm();
+    // A new entry of a received database writes nothing; its fields look and are read-only.
+    EXPECT_EQ(m_db->count("mine_prospect_base_apply"), baseRows);
+    EXPECT_EQ(m_host.ids, (QStringList { "7", "-1" }));
+    EXPECT_TRUE(form->baseInfoPanel()->EdtProposer->isReadOnly());
+    EXPECT_FALSE(form->baseInfoPanel()->CbBEconomy_Tpye->isEnabled());
+    ASSERT_NE(form->findChild<QLabel*>(QStringLiteral("lblReadOnly")), nullptr);
     for (const char* name :
         { "sbtn_Add", "sbtn_Delete", "SbtnAddCoord", "SbtnDeleteCoord", "btnInport", "btnExport" })
         EXPECT_FALSE(form->findChild<QWidget*>(QLatin1String(name))->isEnabled()) << name;
     for (const char* name : { "RBtn80Coord", "RBtn54Coord", "btnPreview" })
         EXPECT_TRUE(form->findChild<QWidget*>(QLatin1String(name))->isEnabled()) << name;
+    const int fares = form->baseInfoPanel()->fareModel()->rowCount();
     form->sbtn_AddClick();
-    EXPECT_EQ(form->baseInfoPanel()->fareModel()->rowCount(), 1);
+    EXPECT_EQ(form->baseInfoPanel()->fareModel()->rowCount(), fares);
+    EXPECT_EQ(m_db->count("mine_prospect_survey_fare_app"), 1);
 }
 
 TEST_F(LicenceFormTest, LooksLikeAForm)

@@ -5,9 +5,12 @@
 #include "core/forms/FormSave.h"
 #include "core/forms/LicenceChecks.h"
 #include "core/forms/LicenceStore.h"
+#include "core/geometry/BoundaryStore.h"
 #include "core/geometry/CoordStore.h"
 #include "core/shell/ProjectList.h"
+#include "core/shell/Startup.h"
 #include "gui/common/Dialogs.h"
+#include "gui/forms/FieldFaults.h"
 #include "gui/forms/FormHost.h"
 #include "gui/forms/LicenceBaseInfoPanel.h"
 #include "gui/forms/OpinionPanel.h"
@@ -18,6 +21,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -73,6 +77,7 @@ TMine_ProspectApply_F::TMine_ProspectApply_F(QWidget* parent)
         &TMine_ProspectApply_F::sbtnSelMineKindClick);
     connect(m_baseInfo->sbtn_Add, &QToolButton::clicked, this, &TMine_ProspectApply_F::sbtn_AddClick);
     connect(m_baseInfo->sbtn_Delete, &QToolButton::clicked, this, &TMine_ProspectApply_F::sbtn_DeleteClick);
+    connect(m_coords, &CoordPanel::totalAreaComputed, m_baseInfo->EdTotal_area, &QLineEdit::setText);
 
     ApplyPageRule();
 }
@@ -107,7 +112,8 @@ void TMine_ProspectApply_F::ReadData()
         return;
     }
     if (!info.found) {
-        if (!NewData())
+        // A view-only run creates nothing: the entry stays empty.
+        if (!NewData() && !run().gViewOnly)
             return;
     } else {
         m_projectRecordNo = info.projectRecordNo;
@@ -125,6 +131,8 @@ void TMine_ProspectApply_F::ReadData()
     m_coords->setViewOnly(viewOnly);
     // The bureaus' pages of a handled application exist only in a view-only run.
     OpinionPanel::ShowOpinionPages(this, m_applyNo, viewOnly);
+    if (viewOnly)
+        showReadOnly();
 
     trackChanges();
     setModified(false);
@@ -170,6 +178,9 @@ void TMine_ProspectApply_F::OpenSurveyFares()
 bool TMine_ProspectApply_F::NewData()
 {
     TMine_FrameBase_F::NewData();
+    // A view-only run shows a received database and writes nothing to it.
+    if (run().gViewOnly)
+        return false;
     LicenceEntryKeys keys;
     if (!createEntry(run().gMineId.toInt(), &keys, &m_lastError)) {
         ui::databaseError(this, m_lastError);
@@ -233,6 +244,7 @@ bool TMine_ProspectApply_F::CheckData()
     const QStringList faults = licenceFaults();
     if (faults.isEmpty())
         return true;
+    markFaults(this, faults);
     ui::message(this, QStringLiteral("警告"), LicenceFaultText(faults), ui::Icon::Warning, QMessageBox::Ok);
     return false;
 }
@@ -294,6 +306,13 @@ bool TMine_ProspectApply_F::SaveData()
                 entry, entryCaptionPrefix(state.gBusiNo, state.gAttornType, state.gAttornPart) + name);
     }
     setModified(false);
+    // The boundary's warnings never stop a save; the coordinate page lists them.
+    QStringList warnings;
+    QString error;
+    SavedBoundaryWarnings(m_applyId,
+        loadBoundarySettings(QDir(programDir()).filePath(QLatin1String(IniFileName))), &warnings, mainDb(),
+        &error);
+    m_coords->setSaveWarnings(warnings);
     return true;
 }
 
@@ -358,6 +377,12 @@ void TMine_ProspectApply_F::sbtn_DeleteClick()
     }
     const QModelIndex current = m_baseInfo->DBGrid1->currentIndex();
     const int row = current.isValid() ? current.row() : model->rowCount() - 1;
+    const QString year = model->rows().at(row).year.trimmed();
+    if (!ui::confirm(this,
+            year.isEmpty() ? QStringLiteral("是否删除第%1行的勘查费用？").arg(row + 1)
+                           : QStringLiteral("是否删除%1年度的勘查费用？").arg(year),
+            QStringLiteral("提示"), ui::Icon::Question))
+        return;
     // An editor still open on the grid would write into whatever row takes its place.
     m_baseInfo->DBGrid1->setCurrentIndex(QModelIndex());
     model->removeYear(row);
