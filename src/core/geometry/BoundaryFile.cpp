@@ -4,6 +4,7 @@
 #include "core/geometry/CoordSheet.h"
 #include "core/geometry/GaussKruger.h"
 #include "core/geometry/GkSheet.h"
+#include "core/geometry/SheetCells.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -54,11 +55,19 @@ bool readSheet(const QString& path, BoundaryFormat format, CoordSystem system, c
     QList<CoordRow>* points, QString* note, SheetError* error)
 {
     constexpr int SheetColumns = 6;
+    // The title row and the rows after it up to the first without a plot number, as the
+    // coordinate sheet reads them; the whole set is needed to tell degrees from metres.
     QList<QStringList> cells;
+    const SheetRowSink collect = [&cells](int number, const QStringList& row) {
+        if (number != cells.size() + 1 || (number > 1 && (row.isEmpty() || row.first().trimmed().isEmpty())))
+            return false;
+        cells.append(row);
+        return true;
+    };
     // The reader of the format named, whatever the file's extension.
-    const bool read = format == BoundaryFormat::Xls ? ReadXlsCells(path, SheetColumns, &cells, error)
-        : format == BoundaryFormat::Xlsx            ? ReadXlsxCells(path, SheetColumns, &cells, error)
-                                                    : ReadCsvCells(path, SheetColumns, &cells, error);
+    const bool read = format == BoundaryFormat::Xls ? StreamXlsCells(path, SheetColumns, collect, error)
+        : format == BoundaryFormat::Xlsx            ? StreamXlsxCells(path, SheetColumns, collect, error)
+                                                    : StreamCsvCells(path, SheetColumns, collect, error);
     if (!read)
         return false;
     bool metres = false;
