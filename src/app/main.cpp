@@ -1,5 +1,6 @@
 #include "core/data/DataHelpers.h"
 #include "core/data/RunState.h"
+#include "core/data/WorkArea.h"
 #include "core/shell/Startup.h"
 #include "gui/common/Dialogs.h"
 #include "gui/common/QtTranslation.h"
@@ -13,6 +14,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("kqclient"));
     QApplication::setApplicationVersion(QStringLiteral(KQ_VERSION));
     kq::ui::installQtTranslation(app);
+    // Temporary work of runs that were killed (GUI or command line) goes first.
+    kq::sweepDeadRuns();
 
     // The working connection first; without it no window is created.
     const kq::StartupOutcome start = kq::DataModuleCreate(kq::programDir());

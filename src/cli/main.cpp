@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 #include "core/data/Database.h"
+#include "core/data/WorkArea.h"
 #include "core/shell/Startup.h"
 
 #include <QCoreApplication>
@@ -146,5 +147,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kqclient-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KQ_VERSION));
+    // Temporary work of runs that were killed (command line or GUI) goes first.
+    kq::sweepDeadRuns();
     return kq::cli::runCli(QCoreApplication::arguments());
 }

@@ -120,6 +120,10 @@ TEST_F(CliCoordsTest, UsageAndIoErrors)
         { "coords", "import", "--apply", "5", "--system", "80", file, file },
         { "coords", "import", "--apply", "99", "--system", "80", file }, // no such application
         { "coords", "export", "--apply", "5", "--system", "80", m_dir.filePath("out.txt") },
+        { "coords", "export", "--apply", "5", "--system", "80", "--format", "pdf", m_dir.filePath("a.pdf") },
+        { "coords", "import", "--apply", "5", "--system", "80", "--gk-zone", "0", file },
+        { "coords", "import", "--apply", "5", "--system", "80", "--gk-zone", "x", file },
+        { "coords", "export", "--apply", "5", "--system", "80", "--gk", m_dir.filePath("a.kml") },
     };
     for (QStringList args : usage) {
         args.prepend(m_path);
@@ -141,4 +145,47 @@ TEST_F(CliCoordsTest, UsageAndIoErrors)
                   .exitCode,
         3);
     EXPECT_EQ(points("MINE_PROSPECT_COORD_APPLY80").size(), 3);
+}
+
+TEST_F(CliCoordsTest, GisFormatsAndGaussKrugerSheets)
+{
+    // --format overrides the extension; GDAL's own tool reads what was written.
+    const QString json = m_dir.filePath("boundary.txt");
+    CliResult r = runCli({ "--db", m_path, "coords", "export", "--apply", "5", "--system", "80", "--format",
+        "geojson", json });
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QProcess ogrinfo;
+    ogrinfo.start("ogrinfo", { "-ro", "-al", "-so", json });
+    ASSERT_TRUE(ogrinfo.waitForFinished(60000));
+    EXPECT_TRUE(QString::fromUtf8(ogrinfo.readAllStandardOutput()).contains("Xian 1980"));
+
+    // Its reference system is Xian 1980: the 54 system would need a datum shift.
+    r = runCli({ "--db", m_path, "coords", "import", "--apply", "5", "--system", "54", "--format", "geojson",
+        json });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("大地基准不同"))) << r.err.toStdString();
+    r = runCli({ "--db", m_path, "coords", "import", "--apply", "5", "--system", "80", "--format", "geojson",
+        json });
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(points("MINE_PROSPECT_COORD_APPLY80"),
+        (QStringList { "1.1.1:106.1000:26.1000", "1.1.2:106.2000:26.1000", "1.1.3:106.2000:26.2000" }));
+
+    r = runCli(
+        { "--db", m_path, "coords", "export", "--apply", "5", "--system", "80", m_dir.filePath("b.kml") });
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("未转换为 WGS 84"))) << r.out.toStdString();
+
+    // Rectangular coordinates without the zone number need --gk-zone.
+    const QString gk = m_dir.filePath("gk.csv");
+    writeFile(
+        gk, "h\n1,1,1,,2888427.16,498318.90\n1,1,2,,2888428.76,515001.65\n1,1,3,,2906892.65,514985.16\n");
+    r = runCli({ "--db", m_path, "coords", "import", "--apply", "5", "--system", "80", gk });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("第2行第6列"))) << r.err.toStdString();
+    r = runCli(
+        { "--db", m_path, "coords", "import", "--apply", "5", "--system", "80", "--gk-zone", "35", gk });
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList imported = points("MINE_PROSPECT_COORD_APPLY80");
+    ASSERT_EQ(imported.size(), 3);
+    EXPECT_TRUE(imported.first().startsWith("1.1.1:104.5")) << imported.first().toStdString();
 }

@@ -24,6 +24,9 @@ TEST(ParseCoordTextTest, AcceptedTexts)
         { "106 - 30 - 45", "106.3045" },
         { "106-59-59", "106.5959" },
         { "106-0-7", "106.0007" },
+        { "106-000000000000000000059-0000000000000000000001", "106.5901" }, // zeros, not overflow
+        { "180-00-00", "180.00" },
+        { "180.5959", "180.5959" },
     };
     for (const auto& c : cases) {
         QString packed;
@@ -51,6 +54,13 @@ TEST(ParseCoordTextTest, RefusedTexts)
         "x-30-45",
         "106-3a-45",
         "1e5",
+        "106-99999999999-30", // values that do not fit are refused, never wrapped or zeroed
+        "99999999999999999999-10-00",
+        "106-30-4294967296",
+        "106-0000000000000000000061-00",
+        "181-00-00",
+        "181.3045",
+        "99999999999999999999.5",
     };
     for (const char* c : cases) {
         QString packed = QStringLiteral("unchanged");

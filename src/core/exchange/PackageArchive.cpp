@@ -54,6 +54,33 @@ qint64 freeSpace(const QString& dir)
 
 } // namespace
 
+bool checkDatabaseHeader(const QByteArray& header, qint64 entrySize, QString* why)
+{
+    const auto refuse = [why](const QString& text) {
+        setError(why, text);
+        return false;
+    };
+    const auto byte = [&header](int i) { return quint32(quint8(header.at(i))); };
+    const auto be32 = [&](int i) { return byte(i) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3); };
+    if (header.size() < DatabaseHeaderSize || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
+        return refuse(QStringLiteral("文件头不是 SQLite 数据库的文件头"));
+    qint64 pageSize = byte(16) << 8 | byte(17);
+    if (pageSize == 1)
+        pageSize = 65536;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return refuse(QStringLiteral("数据库页大小无效（%1）").arg(pageSize));
+    if (byte(18) < 1 || byte(18) > 2 || byte(19) < 1 || byte(19) > 2 || byte(21) != 64 || byte(22) != 32
+        || byte(23) != 32)
+        return refuse(QStringLiteral("数据库文件头已损坏"));
+    if (entrySize < pageSize || entrySize % pageSize != 0)
+        return refuse(QStringLiteral("长度不是整数个数据库页"));
+    // The page count is valid when the change counter matches "version valid for".
+    const qint64 pages = be32(28);
+    if (pages != 0 && be32(24) == be32(92) && pages * pageSize != entrySize)
+        return refuse(QStringLiteral("长度与数据库文件头记录的页数不符"));
+    return true;
+}
+
 double sampleCompressionRatio(const QString& path, QString* error)
 {
     constexpr qint64 SampleSize = 64 * 1024;
@@ -149,6 +176,10 @@ ExchangeStatus extractPackageDatabase(const QString& packagePath, const QString&
     const QString& alsoNeedsSpaceIn, const std::function<void(int)>& progress, QString* error)
 {
     const QFileInfo package(packagePath);
+    if (package.isDir()) {
+        setError(error, QStringLiteral("所选的是一个文件夹，不是报盘文件：%1").arg(packagePath));
+        return ExchangeStatus::Failed;
+    }
     if (!package.isFile()) {
         setError(error, QStringLiteral("报盘文件不存在：%1").arg(packagePath));
         return ExchangeStatus::Failed;
@@ -220,6 +251,21 @@ ExchangeStatus extractPackageDatabase(const QString& packagePath, const QString&
                 .arg(megabytes(size), megabytes(sizeLimit)));
         return ExchangeStatus::Refused;
     }
+    if (size < DatabaseHeaderSize) {
+        setError(error, QStringLiteral("报盘文件中的 Main.mdb 不是有效的数据库（太短），不能导入：%1").arg(packagePath));
+        return ExchangeStatus::Refused;
+    }
+    const qint64 packed = (st.valid & ZIP_STAT_COMP_SIZE) ? qint64(st.comp_size) : -1;
+    if (packed < 0 || packed > package.size()) {
+        setError(error, QStringLiteral("报盘文件已损坏（记录的压缩长度超出文件）：%1").arg(packagePath));
+        return ExchangeStatus::Refused;
+    }
+    if (size > PackageRatioFreeSize && size / qMax<qint64>(packed, 1) >= PackageMaxRatio) {
+        setError(error,
+            QStringLiteral("报盘文件中的 Main.mdb 声称解压后有 %1，压缩前只有 %2，不是真实的数据库，不能导入：%3")
+                .arg(megabytes(size), megabytes(packed), packagePath));
+        return ExchangeStatus::Refused;
+    }
     constexpr qint64 Margin = 16 * 1024 * 1024;
     const QString targetDir = QFileInfo(targetFile).absolutePath();
     for (const QString& dir : { targetDir, alsoNeedsSpaceIn }) {
@@ -253,7 +299,7 @@ ExchangeStatus extractPackageDatabase(const QString& packagePath, const QString&
     qint64 total = 0;
     int last = -1;
     for (;;) {
-        const zip_int64_t n = zip_fread(zf, buffer.data(), zip_uint64_t(buffer.size()));
+        zip_int64_t n = zip_fread(zf, buffer.data(), zip_uint64_t(buffer.size()));
         if (n < 0) {
             const QString why = QString::fromUtf8(zip_file_strerror(zf));
             zip_fclose(zf);
@@ -262,6 +308,22 @@ ExchangeStatus extractPackageDatabase(const QString& packagePath, const QString&
         }
         if (n == 0)
             break;
+        if (total < DatabaseHeaderSize) {
+            // The header is judged before a byte is written; a short first read is completed.
+            while (n < DatabaseHeaderSize && n < size) {
+                const zip_int64_t more
+                    = zip_fread(zf, buffer.data() + n, zip_uint64_t(qMin<qint64>(DatabaseHeaderSize, size) - n));
+                if (more <= 0)
+                    break;
+                n += more;
+            }
+            QString why;
+            if (!checkDatabaseHeader(QByteArray(buffer.constData(), qMin<qsizetype>(n, DatabaseHeaderSize)), size, &why)) {
+                zip_fclose(zf);
+                return failWith(ExchangeStatus::Refused,
+                    QStringLiteral("报盘文件中的 Main.mdb 不是有效的数据库（%1），不能导入：%2").arg(why, packagePath));
+            }
+        }
         if (total + n > size) {
             zip_fclose(zf);
             return failWith(ExchangeStatus::Refused,

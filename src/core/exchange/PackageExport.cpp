@@ -2,10 +2,12 @@
 
 #include "core/data/Business.h"
 #include "core/data/DataHelpers.h"
+#include "core/data/FailureAdvice.h"
 #include "core/data/ProjectTree.h"
 #include "core/data/Schema.h"
 #include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
+#include "core/data/WorkArea.h"
 #include "core/shell/Startup.h"
 
 #include <QDir>
@@ -16,8 +18,6 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace kq {
 
@@ -170,7 +170,9 @@ QString packageFilePath(const QString& folder, const QString& caption, QString* 
     return QDir::cleanPath(QDir(QDir::fromNativeSeparators(folder)).filePath(name));
 }
 
-ExportResult ExportPackage(const ExportRequest& request, const ExportProgress& progress, QSqlDatabase db)
+namespace {
+
+ExportResult exportPackage(const ExportRequest& request, const ExportProgress& progress, QSqlDatabase db)
 {
     ExportResult r;
     r.status = ExchangeStatus::Refused;
@@ -194,11 +196,14 @@ ExportResult ExportPackage(const ExportRequest& request, const ExportProgress& p
     }
 
     r.status = ExchangeStatus::Failed;
-    // The work folder sits in the target folder, so the finished package is moved into place
-    // by a rename on the same disk; it is removed with everything in it on every return.
-    QTemporaryDir work(QDir(folder).filePath(QStringLiteral(".kqexport-XXXXXX")));
-    if (!work.isValid()) {
-        r.error = QStringLiteral("无法在导出目录中建立临时文件夹：%1（%2）").arg(folder, work.errorString());
+    // The package is built in this run's work folder (swept by the next start after a kill)
+    // and only the finished file enters the chosen folder; the work folder is removed with
+    // everything in it on every return.
+    QString workError;
+    const QString runDir = runWorkDir(&workError);
+    QTemporaryDir work(QDir(runDir).filePath(QStringLiteral("export-XXXXXX")));
+    if (runDir.isEmpty() || !work.isValid()) {
+        r.error = QStringLiteral("无法建立临时文件夹：%1").arg(runDir.isEmpty() ? workError : work.errorString());
         return r;
     }
     const QString dbPath = work.filePath(QLatin1String(PackageEntryName));
@@ -245,16 +250,23 @@ ExportResult ExportPackage(const ExportRequest& request, const ExportProgress& p
         r.error = QStringLiteral("文件已经存在：%1").arg(r.packagePath);
         return r;
     }
-    std::error_code ec;
-    std::filesystem::rename(QFileInfo(zipPath).filesystemAbsoluteFilePath(),
-        QFileInfo(r.packagePath).filesystemAbsoluteFilePath(), ec);
-    if (ec) {
-        r.error = QStringLiteral("无法写入报盘文件 %1：%2")
-                      .arg(r.packagePath, QString::fromLocal8Bit(ec.message()));
+    QString moveError;
+    if (!publishFile(zipPath, r.packagePath, &moveError)) {
+        r.error = QStringLiteral("无法写入报盘文件 %1：%2").arg(r.packagePath, moveError);
         return r;
     }
     r.status = ExchangeStatus::Ok;
     r.error.clear();
+    return r;
+}
+
+} // namespace
+
+ExportResult ExportPackage(const ExportRequest& request, const ExportProgress& progress, QSqlDatabase db)
+{
+    ExportResult r = exportPackage(request, progress, db);
+    if (r.status == ExchangeStatus::Failed)
+        r.error = withFailureAdvice(r.error);
     return r;
 }
 

@@ -2,10 +2,12 @@
 
 #include "core/data/Business.h"
 #include "core/data/DataHelpers.h"
+#include "core/data/FailureAdvice.h"
 #include "core/data/ProjectTree.h"
 #include "core/data/Schema.h"
 #include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
+#include "core/data/WorkArea.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -429,10 +431,10 @@ ExchangeStatus ImportResult::status() const
 QString ImportResult::text() const
 {
     if (detail.isEmpty())
-        return message;
+        return withFailureAdvice(message);
     if (message.isEmpty())
-        return detail;
-    return message + QLatin1Char('\n') + detail;
+        return withFailureAdvice(detail);
+    return withFailureAdvice(message + QLatin1Char('\n') + detail);
 }
 
 ImportResult ImportPackageDatabase(
@@ -464,9 +466,14 @@ ImportResult ImportPackage(const ImportRequest& request, const ImportProgress& p
 {
     if (importSequence(request.busiNo).isEmpty())
         return failure(ImportOutcome::Failed, QStringLiteral("当前业务不能导入报盘文件"), request.busiNo);
-    QTemporaryDir work(QDir(QDir::tempPath()).filePath(QStringLiteral("kqimport-XXXXXX")));
-    if (!work.isValid())
-        return failure(ImportOutcome::Failed, QStringLiteral("无法建立临时文件夹"), work.errorString());
+    // The unpacked copy lives in this run's work folder, which the next start sweeps if this
+    // run is killed.
+    QString workError;
+    const QString runDir = runWorkDir(&workError);
+    QTemporaryDir work(QDir(runDir).filePath(QStringLiteral("import-XXXXXX")));
+    if (runDir.isEmpty() || !work.isValid())
+        return failure(ImportOutcome::Failed, QStringLiteral("无法建立临时文件夹"),
+            runDir.isEmpty() ? workError : work.errorString());
     const QString target = work.filePath(QLatin1String(PackageEntryName));
     const QString mainDir = QFileInfo(db.databaseName()).absolutePath();
     QString error;

@@ -9,7 +9,7 @@ namespace kq {
 // corner numbers in columns 1 to 3 (whole numbers from 1), the ring's nature in column 4
 // (written, not read) and longitude and latitude in columns 5 and 6 (packed values, or
 // "D-M-S" texts, see ParseCoordText). Reading stops at the first row whose column-1 cell is
-// empty; there is no other limit.
+// empty; beyond that only the sheet readers' bounds (SheetCells.h) apply.
 
 // Column titles of the export, in order.
 QStringList coordSheetTitles();
@@ -22,7 +22,9 @@ bool ParseCoordSheet(const QList<QStringList>& cells, QList<CoordRow>* points, S
 bool ReadCoordSheet(const QString& path, QList<CoordRow>* points, SheetError* error);
 
 // Writes the title row and the points (numbers as numeric cells) to `path` (.xls, .xlsx or .csv).
-bool WriteCoordSheet(const QString& path, const QList<CoordRow>& points, QString* error);
+// `coordTitles` replaces the titles of columns 5 and 6 when given (rectangular coordinates).
+bool WriteCoordSheet(
+    const QString& path, const QList<CoordRow>& points, QString* error, const QStringList& coordTitles = {});
 
 // The file name an export writes for the name the user chose: the name as given when it ends
 // in ".xls", ".xlsx" or ".csv" (in any case), otherwise the name with ".xls" appended.

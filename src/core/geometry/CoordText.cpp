@@ -20,21 +20,37 @@ bool isDigits(const QString& text)
     return true;
 }
 
-// Minutes or seconds: one or two digits (or more with leading zeros), below 60, as two digits.
+// The value of a digit text bounded by `limit`, read without overflow: leading zeros are
+// skipped and any value above `limit` gives -1.
+int boundedValue(QStringView digits, int limit)
+{
+    qint64 value = 0;
+    for (const QChar c : digits) {
+        value = value * 10 + (c.unicode() - '0');
+        if (value > limit)
+            return -1;
+    }
+    return int(value);
+}
+
+// Minutes or seconds: digits (leading zeros allowed) of a value below 60, as two digits.
 bool sexagesimalPart(const QString& text, const QString& what, QString* twoDigits, QString* error)
 {
     if (!isDigits(text)) {
         setError(error, QStringLiteral("%1“%2”不是整数").arg(what, text));
         return false;
     }
-    const int value = text.toInt();
-    if (value >= 60) {
+    const int value = boundedValue(text, 59);
+    if (value < 0) {
         setError(error, QStringLiteral("%1“%2”不能大于或等于60").arg(what, text));
         return false;
     }
     *twoDigits = QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
     return true;
 }
+
+// Longitudes and latitudes both fit in 0..180 whole degrees.
+constexpr int MaxDegrees = 180;
 
 } // namespace
 
@@ -69,6 +85,13 @@ bool ParseCoordText(const QString& input, QString* packed, QString* error)
                 text.isEmpty() ? QStringLiteral("坐标为空") : QStringLiteral("“%1”不是数字").arg(text));
             return false;
         }
+        QStringView whole = QStringView(text).left(text.indexOf(QLatin1Char('.')) < 0 ? text.size() : text.indexOf(QLatin1Char('.')));
+        if (whole.startsWith(QLatin1Char('+')))
+            whole = whole.mid(1);
+        if (boundedValue(whole, MaxDegrees) < 0) {
+            setError(error, QStringLiteral("“%1”的度数超过%2").arg(text).arg(MaxDegrees));
+            return false;
+        }
         *packed = text;
         return true;
     }
@@ -83,6 +106,11 @@ bool ParseCoordText(const QString& input, QString* packed, QString* error)
         setError(error, QStringLiteral("“%1”的度“%2”不是整数").arg(text, degrees));
         return false;
     }
+    const int degreeValue = boundedValue(degrees, MaxDegrees);
+    if (degreeValue < 0) {
+        setError(error, QStringLiteral("“%1”的度“%2”超过%3").arg(text, degrees).arg(MaxDegrees));
+        return false;
+    }
     QString minutes;
     QString seconds;
     QString reason;
@@ -91,7 +119,7 @@ bool ParseCoordText(const QString& input, QString* packed, QString* error)
         setError(error, QStringLiteral("“%1”：%2").arg(text, reason));
         return false;
     }
-    QString result = QString::number(degrees.toLongLong()) + QLatin1Char('.') + minutes;
+    QString result = QString::number(degreeValue) + QLatin1Char('.') + minutes;
     if (!seconds.isEmpty() && seconds != QLatin1String("00"))
         result += seconds;
     *packed = result;

@@ -11,22 +11,25 @@ namespace kq {
 
 namespace {
 
-bool decode(const QByteArray& bytes, QString* text)
+constexpr qint64 ChunkBytes = 64 * 1024;
+
+// UTF-8 when the whole file decodes as UTF-8 (checked piece by piece), otherwise GB18030.
+// False when the file cannot be read.
+bool detectEncoding(QFile& file, bool* gb18030)
 {
-    QByteArray data = bytes;
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data.remove(0, 3);
-    {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        *text = utf8.decode(data);
-        if (!utf8.hasError())
+    *gb18030 = false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    while (!file.atEnd()) {
+        const QByteArray chunk = file.read(ChunkBytes);
+        if (chunk.isEmpty() && file.error() != QFileDevice::NoError)
+            return false;
+        (void)utf8.decode(chunk);
+        if (utf8.hasError()) {
+            *gb18030 = true;
             return true;
+        }
     }
-    QStringDecoder gb("GB18030");
-    if (!gb.isValid())
-        return false;
-    *text = gb.decode(data);
-    return !gb.hasError();
+    return true;
 }
 
 QString quoted(const QString& text)
@@ -41,16 +44,25 @@ QString quoted(const QString& text)
 
 } // namespace
 
-bool ReadCsvCells(const QString& path, int maxColumns, QList<QStringList>* rows, SheetError* error)
+bool StreamCsvCells(const QString& path, int maxColumns, const SheetRowSink& sink, SheetError* error)
 {
-    rows->clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = { SheetError::Io, 0, 0, QStringLiteral("文件不能读取：%1").arg(path) };
         return false;
     }
-    QString text;
-    if (!decode(file.readAll(), &text)) {
+    if (file.size() > MaxSheetBytes) {
+        *error = { SheetError::Content, 0, 0,
+            QStringLiteral("文件超过 %1 MB，不是坐标表格能有的大小").arg(MaxSheetBytes / (1024 * 1024)) };
+        return false;
+    }
+    bool gb18030 = false;
+    if (!detectEncoding(file, &gb18030) || !file.seek(0)) {
+        *error = { SheetError::Io, 0, 0, QStringLiteral("文件不能读取：%1").arg(path) };
+        return false;
+    }
+    QStringDecoder decoder = gb18030 ? QStringDecoder("GB18030") : QStringDecoder(QStringDecoder::Utf8);
+    if (!decoder.isValid()) {
         *error = { SheetError::Content, 0, 0,
             QStringLiteral("文件的字符编码无法识别（应为 UTF-8 或 GB18030）") };
         return false;
@@ -58,57 +70,105 @@ bool ReadCsvCells(const QString& path, int maxColumns, QList<QStringList>* rows,
 
     QStringList row;
     QString cell;
+    int rowNumber = 1;
+    int column = 1; // of the cell being read
     bool inQuotes = false;
+    bool quoteInQuotes = false; // a '"' inside quotes, waiting to see whether another follows
+    bool afterCR = false; // a '\r' ended the row; a following '\n' belongs to it
     bool rowHasContent = false;
+    bool first = true;
+    const auto fail = [&](const QString& why) {
+        *error = { SheetError::Content, rowNumber, column, why };
+        return false;
+    };
     const auto endCell = [&] {
-        row << cell;
+        if (column <= maxColumns)
+            row << cell;
         cell.clear();
+        ++column;
     };
     const auto endRow = [&] {
         endCell();
-        if (row.size() > maxColumns)
-            row = row.mid(0, maxColumns);
         while (!row.isEmpty() && row.last().isEmpty())
             row.removeLast();
-        rows->append(row);
+        const bool more = sink(rowNumber, row);
         row.clear();
         rowHasContent = false;
+        column = 1;
+        ++rowNumber;
+        return more;
     };
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (inQuotes) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                    cell += c;
-                    ++i;
-                } else {
-                    inQuotes = false;
-                }
-            } else {
-                cell += c;
-            }
-            continue;
+    const auto addChar = [&](QChar c) {
+        if (column > maxColumns)
+            return true;
+        if (cell.size() >= MaxCellChars)
+            return fail(QStringLiteral("单元格内容超过 %1 个字符").arg(MaxCellChars));
+        cell += c;
+        return true;
+    };
+    while (!file.atEnd()) {
+        const QByteArray bytes = file.read(ChunkBytes);
+        if (bytes.isEmpty() && file.error() != QFileDevice::NoError) {
+            *error = { SheetError::Io, 0, 0, QStringLiteral("文件不能读取：%1").arg(path) };
+            return false;
         }
-        if (c == QLatin1Char('"')) {
-            inQuotes = true;
-            rowHasContent = true;
-        } else if (c == QLatin1Char(',')) {
-            endCell();
-            rowHasContent = true;
-        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            endRow();
-        } else {
-            cell += c;
-            rowHasContent = true;
+        QString text = decoder.decode(bytes);
+        if (first) {
+            if (text.startsWith(QChar(0xFEFF)))
+                text.remove(0, 1);
+            first = false;
+        }
+        for (const QChar c : std::as_const(text)) {
+            if (afterCR) {
+                afterCR = false;
+                if (c == QLatin1Char('\n'))
+                    continue;
+            }
+            if (quoteInQuotes) {
+                quoteInQuotes = false;
+                if (c == QLatin1Char('"')) {
+                    if (!addChar(c))
+                        return false;
+                    continue;
+                }
+                inQuotes = false; // the quote closed the quoted part; c is read normally
+            } else if (inQuotes) {
+                if (c == QLatin1Char('"'))
+                    quoteInQuotes = true;
+                else if (!addChar(c))
+                    return false;
+                continue;
+            }
+            if (c == QLatin1Char('"')) {
+                inQuotes = true;
+                rowHasContent = true;
+            } else if (c == QLatin1Char(',')) {
+                endCell();
+                rowHasContent = true;
+                if (column > MaxSheetColumns)
+                    return fail(QStringLiteral("一行的单元格超过 %1 个").arg(MaxSheetColumns));
+            } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+                afterCR = c == QLatin1Char('\r');
+                if (rowNumber >= MaxSheetRows)
+                    return fail(QStringLiteral("文件超过 %1 行").arg(MaxSheetRows));
+                if (!endRow())
+                    return true;
+            } else {
+                rowHasContent = true;
+                if (!addChar(c))
+                    return false;
+            }
         }
     }
-    if (inQuotes) {
-        *error = { SheetError::Content, int(rows->size()) + 1, int(row.size()) + 1,
-            QStringLiteral("引号没有配对") };
+    if (decoder.hasError()) {
+        *error = { SheetError::Content, 0, 0,
+            QStringLiteral("文件的字符编码无法识别（应为 UTF-8 或 GB18030）") };
         return false;
     }
+    if (quoteInQuotes)
+        inQuotes = false;
+    if (inQuotes)
+        return fail(QStringLiteral("引号没有配对"));
     if (rowHasContent || !cell.isEmpty())
         endRow();
     return true;

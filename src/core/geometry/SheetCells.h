@@ -3,8 +3,20 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace kq {
+
+// Bounds of what a sheet reader accepts. Rows and columns are Excel's own limits; the byte
+// bounds keep a hostile file from making the reader hold more than a few tens of MiB: a
+// coordinate sheet of 10 000 corner points is well under 2 MiB in any of the three formats.
+inline constexpr int MaxSheetRows = 1048576;
+inline constexpr int MaxSheetColumns = 16384;
+inline constexpr int MaxCellChars = 32767;
+// Largest ".csv" or ".xls" file, and largest unpacked XML part of an ".xlsx" file.
+inline constexpr qint64 MaxSheetBytes = 16 * 1024 * 1024;
+// Largest number of cells an ".xls" worksheet may declare (its reader holds them all).
+inline constexpr qint64 MaxXlsCells = 2 * 1024 * 1024;
 
 // What went wrong with a spreadsheet file: it could not be read at all (Io: missing,
 // unreadable, not writable), or its content was refused (Content: not a workbook of a known
@@ -25,10 +37,20 @@ struct SheetError
 // as "yyyy-MM-dd"; texts as stored (not trimmed). Rows without any cell are empty lists.
 bool ReadSheetCells(const QString& path, int maxColumns, QList<QStringList>* rows, SheetError* error);
 
-// The readers behind ReadSheetCells, one per format.
-bool ReadXlsCells(const QString& path, int maxColumns, QList<QStringList>* rows, SheetError* error);
-bool ReadXlsxCells(const QString& path, int maxColumns, QList<QStringList>* rows, SheetError* error);
-bool ReadCsvCells(const QString& path, int maxColumns, QList<QStringList>* rows, SheetError* error);
+// Receives the rows of a sheet in ascending order, each once: `number` counts from 1 and
+// `cells` holds columns 1 to `maxColumns` as ReadSheetCells describes them. Rows without any
+// cell may be left out. Returning false ends the reading early (not an error).
+using SheetRowSink = std::function<bool(int number, const QStringList& cells)>;
+
+// The streaming form of ReadSheetCells: rows are handed over as they are read and never
+// kept, so memory stays bounded whatever the file holds. Files beyond the bounds above are
+// refused with the row and column where that is known.
+bool StreamSheetCells(const QString& path, int maxColumns, const SheetRowSink& sink, SheetError* error);
+
+// The readers behind StreamSheetCells, one per format.
+bool StreamXlsCells(const QString& path, int maxColumns, const SheetRowSink& sink, SheetError* error);
+bool StreamXlsxCells(const QString& path, int maxColumns, const SheetRowSink& sink, SheetError* error);
+bool StreamCsvCells(const QString& path, int maxColumns, const SheetRowSink& sink, SheetError* error);
 
 // One cell to write: a number (written as a numeric cell) or a text.
 struct SheetCell

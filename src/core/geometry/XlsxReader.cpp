@@ -3,16 +3,14 @@
 #include "core/geometry/SheetCells.h"
 
 #include <QFile>
-#include <QHash>
+#include <QIODevice>
 #include <QXmlStreamReader>
+#include <memory>
 #include <zip.h>
 
 namespace kq {
 
 namespace {
-
-// A part larger than this is refused rather than unpacked (a coordinate sheet is small).
-constexpr zip_uint64_t MaxPartSize = 256u * 1024u * 1024u;
 
 struct ZipArchive
 {
@@ -24,25 +22,75 @@ struct ZipArchive
     }
 };
 
-bool readPart(zip_t* zip, const QString& name, QByteArray* data, bool* found)
+// One part of the archive as a sequential device, so the XML reader pulls it piece by
+// piece. It refuses to give more than MaxSheetBytes, whatever the part's header claims.
+class ZipPartDevice : public QIODevice
 {
-    *found = false;
+public:
+    explicit ZipPartDevice(zip_file_t* file) : m_file(file) { open(QIODevice::ReadOnly); }
+    ~ZipPartDevice() override
+    {
+        close();
+        zip_fclose(m_file);
+    }
+    bool isSequential() const override { return true; }
+    bool tooLarge() const { return m_tooLarge; }
+    bool damaged() const { return m_damaged; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (m_tooLarge || m_damaged)
+            return -1;
+        const qint64 allowed = qMin(maxSize, MaxSheetBytes + 1 - m_total);
+        const zip_int64_t got = zip_fread(m_file, data, zip_uint64_t(qMax<qint64>(allowed, 0)));
+        if (got < 0) {
+            m_damaged = true;
+            return -1;
+        }
+        m_total += got;
+        if (m_total > MaxSheetBytes) {
+            m_tooLarge = true;
+            return -1;
+        }
+        return got;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    zip_file_t* m_file;
+    qint64 m_total = 0;
+    bool m_tooLarge = false;
+    bool m_damaged = false;
+};
+
+enum class PartOpen { Opened, Missing, TooLarge, Unreadable };
+
+// Opens a part by name for streaming; a part that states a size beyond MaxSheetBytes is
+// refused before a byte of it is unpacked.
+PartOpen openPart(zip_t* zip, const QString& name, std::unique_ptr<ZipPartDevice>* device)
+{
     const zip_int64_t index = zip_name_locate(zip, name.toUtf8().constData(), ZIP_FL_NOCASE);
     if (index < 0)
-        return true;
-    *found = true;
+        return PartOpen::Missing;
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(zip, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
-        || st.size > MaxPartSize)
-        return false;
+    if (zip_stat_index(zip, zip_uint64_t(index), 0, &st) != 0)
+        return PartOpen::Unreadable;
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(MaxSheetBytes))
+        return PartOpen::TooLarge;
     zip_file_t* file = zip_fopen_index(zip, zip_uint64_t(index), 0);
     if (!file)
-        return false;
-    data->resize(qsizetype(st.size));
-    const zip_int64_t got = st.size ? zip_fread(file, data->data(), st.size) : 0;
-    zip_fclose(file);
-    return got == zip_int64_t(st.size);
+        return PartOpen::Unreadable;
+    *device = std::make_unique<ZipPartDevice>(file);
+    return PartOpen::Opened;
+}
+
+QString tooLargeText(const QString& part)
+{
+    return QStringLiteral("%1 解压后超过 %2 MB，不是坐标表格能有的大小")
+        .arg(part)
+        .arg(MaxSheetBytes / (1024 * 1024));
 }
 
 // "xl/worksheets/sheet1.xml" from a relationship target relative to "xl/".
@@ -89,30 +137,29 @@ QString readRichText(QXmlStreamReader& xml)
     return text;
 }
 
-// Column index (0-based) of a cell reference such as "AB12"; -1 when it has no letters.
-int referenceColumn(QStringView ref)
-{
-    int col = 0;
-    int letters = 0;
-    for (const QChar c : ref) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) {
-            col = col * 26 + (c.unicode() - 'A' + 1);
-            ++letters;
-        } else {
-            break;
-        }
-    }
-    return letters ? col - 1 : -1;
-}
-
-int referenceRow(QStringView ref)
+// Splits a cell reference such as "AB12" into its column (0-based) and row (from 1). False
+// for anything else, including columns beyond XFD and rows beyond Excel's last row.
+bool parseReference(QStringView ref, int* column, int* row)
 {
     int i = 0;
-    while (i < ref.size() && ref.at(i).isLetter())
-        ++i;
+    int col = 0;
+    while (i < ref.size() && ref.at(i) >= QLatin1Char('A') && ref.at(i) <= QLatin1Char('Z')) {
+        col = col * 26 + (ref.at(i).unicode() - 'A' + 1);
+        if (++i > 3)
+            return false;
+    }
+    if (i == 0 || col > MaxSheetColumns)
+        return false;
     bool ok = false;
-    const int row = ref.mid(i).toInt(&ok);
-    return ok ? row : -1;
+    const QStringView digits = ref.mid(i);
+    if (digits.isEmpty() || digits.size() > 7 || !digits.at(0).isDigit())
+        return false;
+    const int r = digits.toInt(&ok);
+    if (!ok || r < 1 || r > MaxSheetRows)
+        return false;
+    *column = col - 1;
+    *row = r;
+    return true;
 }
 
 QString numberCell(const QString& v)
@@ -124,9 +171,8 @@ QString numberCell(const QString& v)
 
 } // namespace
 
-bool ReadXlsxCells(const QString& path, int maxColumns, QList<QStringList>* rows, SheetError* error)
+bool StreamXlsxCells(const QString& path, int maxColumns, const SheetRowSink& sink, SheetError* error)
 {
-    rows->clear();
     const auto refused = [&](const QString& why) {
         *error = { SheetError::Content, 0, 0, why };
         return false;
@@ -142,15 +188,37 @@ bool ReadXlsxCells(const QString& path, int maxColumns, QList<QStringList>* rows
         return refused(QStringLiteral("不是 Excel 工作簿（.xlsx），或文件已损坏"));
     }
 
-    bool found = false;
-    QByteArray workbook;
-    if (!readPart(archive.zip, QStringLiteral("xl/workbook.xml"), &workbook, &found) || !found)
-        return refused(QStringLiteral("不是 Excel 工作簿（.xlsx）：缺少 xl/workbook.xml"));
+    // Opens a part; `missingOk` parts may be absent (then `device` stays empty).
+    const auto open = [&](const QString& part, bool missingOk, std::unique_ptr<ZipPartDevice>* device) {
+        switch (openPart(archive.zip, part, device)) {
+        case PartOpen::Opened:
+            return true;
+        case PartOpen::Missing:
+            return missingOk ? true : refused(QStringLiteral("不是 Excel 工作簿（.xlsx）：缺少 %1").arg(part));
+        case PartOpen::TooLarge:
+            return refused(tooLargeText(part));
+        case PartOpen::Unreadable:
+            break;
+        }
+        return refused(QStringLiteral("%1 不能读取，文件已损坏").arg(part));
+    };
+    // The outcome of reading a part to its end or to where the caller stopped.
+    const auto partError = [&](const QString& part, const QXmlStreamReader& xml, const ZipPartDevice& device) {
+        if (device.tooLarge())
+            return refused(tooLargeText(part));
+        if (device.damaged())
+            return refused(QStringLiteral("%1 不能读取，文件已损坏").arg(part));
+        return refused(QStringLiteral("%1 格式不正确：%2").arg(part, xml.errorString()));
+    };
 
+    const QString workbookPart = QStringLiteral("xl/workbook.xml");
+    std::unique_ptr<ZipPartDevice> device;
+    if (!open(workbookPart, false, &device))
+        return false;
     // The first sheet's relationship id, then its part name.
     QString firstSheetRel;
     {
-        QXmlStreamReader xml(workbook);
+        QXmlStreamReader xml(device.get());
         while (!xml.atEnd() && firstSheetRel.isEmpty()) {
             if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("sheet")) {
                 for (const QXmlStreamAttribute& a : xml.attributes()) {
@@ -159,61 +227,120 @@ bool ReadXlsxCells(const QString& path, int maxColumns, QList<QStringList>* rows
                 }
             }
         }
+        if (xml.hasError() && firstSheetRel.isEmpty())
+            return partError(workbookPart, xml, *device);
     }
     QString sheetPart;
-    QByteArray rels;
-    if (!firstSheetRel.isEmpty()
-        && readPart(archive.zip, QStringLiteral("xl/_rels/workbook.xml.rels"), &rels, &found) && found) {
-        QXmlStreamReader xml(rels);
-        while (!xml.atEnd() && sheetPart.isEmpty()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement
-                && xml.name() == QLatin1String("Relationship")
-                && xml.attributes().value(QLatin1String("Id")) == firstSheetRel)
-                sheetPart = resolveTarget(xml.attributes().value(QLatin1String("Target")).toString());
+    const QString relsPart = QStringLiteral("xl/_rels/workbook.xml.rels");
+    device.reset();
+    if (!firstSheetRel.isEmpty()) {
+        if (!open(relsPart, true, &device))
+            return false;
+        if (device) {
+            QXmlStreamReader xml(device.get());
+            while (!xml.atEnd() && sheetPart.isEmpty()) {
+                if (xml.readNext() == QXmlStreamReader::StartElement
+                    && xml.name() == QLatin1String("Relationship")
+                    && xml.attributes().value(QLatin1String("Id")) == firstSheetRel)
+                    sheetPart = resolveTarget(xml.attributes().value(QLatin1String("Target")).toString());
+            }
+            if (xml.hasError() && sheetPart.isEmpty())
+                return partError(relsPart, xml, *device);
         }
     }
     if (sheetPart.isEmpty())
         sheetPart = QStringLiteral("xl/worksheets/sheet1.xml");
 
+    // Shared strings are needed by index, so they are kept; their part is bounded like the
+    // others, which bounds them too.
     QStringList shared;
-    QByteArray sharedXml;
-    if (!readPart(archive.zip, QStringLiteral("xl/sharedStrings.xml"), &sharedXml, &found))
-        return refused(QStringLiteral("xl/sharedStrings.xml 不能读取"));
-    if (found) {
-        QXmlStreamReader xml(sharedXml);
+    const QString sharedPart = QStringLiteral("xl/sharedStrings.xml");
+    device.reset();
+    if (!open(sharedPart, true, &device))
+        return false;
+    if (device) {
+        QXmlStreamReader xml(device.get());
         while (!xml.atEnd()) {
             if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("si"))
                 shared << readRichText(xml);
         }
         if (xml.hasError())
-            return refused(QStringLiteral("xl/sharedStrings.xml 格式不正确：%1").arg(xml.errorString()));
+            return partError(sharedPart, xml, *device);
     }
 
-    QByteArray sheet;
-    if (!readPart(archive.zip, sheetPart, &sheet, &found) || !found)
-        return refused(QStringLiteral("工作表 %1 不能读取").arg(sheetPart));
-
-    QXmlStreamReader xml(sheet);
+    device.reset();
+    if (!open(sheetPart, false, &device))
+        return false;
+    QXmlStreamReader xml(device.get());
     int rowNumber = 0;
+    QStringList row;
+    bool rowOpen = false;
+    bool stopped = false;
+    // Hands the finished row over; false when the caller wants no more.
+    const auto flushRow = [&] {
+        if (!rowOpen)
+            return true;
+        rowOpen = false;
+        while (!row.isEmpty() && row.last().isEmpty())
+            row.removeLast();
+        const bool more = sink(rowNumber, row);
+        row.clear();
+        return more;
+    };
+    int nextColumn = 0;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (xml.name() == QLatin1String("row")) {
-            const int r = xml.attributes().value(QLatin1String("r")).toInt();
-            rowNumber = r > 0 ? r : rowNumber + 1;
-            while (rows->size() < rowNumber)
-                rows->append(QStringList());
+            if (!flushRow()) {
+                stopped = true;
+                break;
+            }
+            const QStringView r = xml.attributes().value(QLatin1String("r"));
+            int number = rowNumber + 1;
+            if (!r.isEmpty()) {
+                bool ok = false;
+                number = r.toInt(&ok);
+                if (!ok || number < 1 || number > MaxSheetRows) {
+                    *error = { SheetError::Content, rowNumber + 1, 0,
+                        QStringLiteral("行号“%1”无效（应为 1 至 %2）").arg(r.toString()).arg(MaxSheetRows) };
+                    return false;
+                }
+            }
+            if (number <= rowNumber || number > MaxSheetRows) {
+                *error = { SheetError::Content, number, 0,
+                    QStringLiteral("行号没有按顺序递增（前一行为第%1行）").arg(rowNumber) };
+                return false;
+            }
+            rowNumber = number;
+            rowOpen = true;
+            nextColumn = 0;
             continue;
         }
-        if (xml.name() != QLatin1String("c") || rowNumber == 0)
+        if (xml.name() != QLatin1String("c") || !rowOpen)
             continue;
         const QXmlStreamAttributes attrs = xml.attributes();
         const QString type = attrs.value(QLatin1String("t")).toString();
-        const QString ref = attrs.value(QLatin1String("r")).toString();
-        QStringList& row = (*rows)[rowNumber - 1];
-        int col = ref.isEmpty() ? int(row.size()) : referenceColumn(ref);
-        if (!ref.isEmpty() && referenceRow(ref) != rowNumber)
-            return refused(QStringLiteral("单元格 %1 不在第 %2 行").arg(ref).arg(rowNumber));
+        const QStringView ref = attrs.value(QLatin1String("r"));
+        int col = nextColumn;
+        if (!ref.isEmpty()) {
+            int refRow = 0;
+            if (!parseReference(ref, &col, &refRow)) {
+                *error = { SheetError::Content, rowNumber, 0,
+                    QStringLiteral("单元格引用“%1”无效").arg(ref.left(16).toString()) };
+                return false;
+            }
+            if (refRow != rowNumber) {
+                *error = { SheetError::Content, rowNumber, 0,
+                    QStringLiteral("单元格 %1 不在第 %2 行").arg(ref.toString()).arg(rowNumber) };
+                return false;
+            }
+        }
+        if (col >= MaxSheetColumns) {
+            *error = { SheetError::Content, rowNumber, 0, QStringLiteral("一行的单元格超过 %1 个").arg(MaxSheetColumns) };
+            return false;
+        }
+        nextColumn = col + 1;
         QString value;
         QString inlineText;
         bool hasInline = false;
@@ -226,7 +353,7 @@ bool ReadXlsxCells(const QString& path, int maxColumns, QList<QStringList>* rows
             } else
                 xml.skipCurrentElement();
         }
-        if (col < 0 || col >= maxColumns)
+        if (col >= maxColumns)
             continue;
         QString text;
         if (type == QLatin1String("s")) {
@@ -246,16 +373,20 @@ bool ReadXlsxCells(const QString& path, int maxColumns, QList<QStringList>* rows
         } else {
             text = value.isEmpty() ? QString() : numberCell(value);
         }
+        if (text.size() > MaxCellChars) {
+            *error = { SheetError::Content, rowNumber, col + 1,
+                QStringLiteral("单元格内容超过 %1 个字符").arg(MaxCellChars) };
+            return false;
+        }
         while (row.size() <= col)
             row << QString();
         row[col] = text;
     }
+    if (stopped)
+        return true;
     if (xml.hasError())
-        return refused(QStringLiteral("工作表格式不正确：%1").arg(xml.errorString()));
-    for (QStringList& row : *rows) {
-        while (!row.isEmpty() && row.last().isEmpty())
-            row.removeLast();
-    }
+        return partError(sheetPart, xml, *device);
+    flushRow();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "gui/common/Dialogs.h"
 
+#include "core/data/FailureAdvice.h"
+
 #include <QDialog>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -168,7 +170,7 @@ void databaseError(QWidget* parent, const QString& detail)
     // The system's own text first; the database's reason below it helps whoever reads it.
     QString text = QStringLiteral("数据库访问失败！");
     if (!detail.isEmpty())
-        text += QStringLiteral("\n") + detail;
+        text += QStringLiteral("\n") + withFailureAdvice(detail);
     message(parent, QStringLiteral("提示"), text, Icon::Information);
 }
 

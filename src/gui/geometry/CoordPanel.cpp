@@ -1,19 +1,25 @@
 #include "gui/geometry/CoordPanel.h"
 
 #include "core/geometry/BoundaryCheck.h"
+#include "core/geometry/BoundaryFile.h"
 #include "core/geometry/CoordSheet.h"
 #include "core/geometry/CoordStore.h"
+#include "core/geometry/GaussKruger.h"
+#include "core/geometry/GkSheet.h"
 #include "gui/common/Dialogs.h"
 #include "gui/geometry/CoordPreview.h"
 #include "gui/geometry/CoordTableModel.h"
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -83,6 +89,21 @@ CoordPanel::CoordPanel(QWidget* parent)
     btnInport = button(this, "btnInport", QStringLiteral("导入excle数据"));
     btnExport = button(this, "btnExport", QStringLiteral("导出坐标"));
     btnPreview = button(this, "btnPreview", QStringLiteral("图形预览"));
+    auto* zoneLabel = new QLabel(QStringLiteral("3°带号"), this);
+    edtGkZone = new QSpinBox(this);
+    edtGkZone->setObjectName(QStringLiteral("edtGkZone"));
+    edtGkZone->setRange(0, GkMaxZone);
+    edtGkZone->setSpecialValueText(QStringLiteral("自动"));
+    edtGkZone->setToolTip(
+        QStringLiteral("高斯-克吕格坐标的3°带号：Y值不带带号时用于导入，也用于显示和导出平面坐标；"
+                       "“自动”按Y值的带号或边界的中央经度确定"));
+    zoneLabel->setBuddy(edtGkZone);
+    chkExportGk = new QCheckBox(QStringLiteral("表格导出平面坐标"), this);
+    chkExportGk->setObjectName(QStringLiteral("chkExportGk"));
+    chkExportGk->setToolTip(QStringLiteral("导出 Excel/CSV 时，X、Y 写为高斯-克吕格平面直角坐标（米）"));
+    lblGkCoord = new QLabel(this);
+    lblGkCoord->setObjectName(QStringLiteral("lblGkCoord"));
+    lblGkCoord->setTextInteractionFlags(Qt::TextSelectableByMouse);
     btnFillArea = button(this, "btnFillArea", QStringLiteral("填入总面积"),
         QStringLiteral("把按80坐标计算的面积（平方千米，4位小数）填入总面积"));
     lblBoundaryInfo = new QLabel(this);
@@ -113,11 +134,19 @@ CoordPanel::CoordPanel(QWidget* parent)
     buttons->addWidget(btnFillArea);
     buttons->addSpacing(16);
     buttons->addWidget(lblBoundaryInfo, 1);
+    auto* gkRow = new QHBoxLayout;
+    gkRow->addWidget(zoneLabel);
+    gkRow->addWidget(edtGkZone);
+    gkRow->addSpacing(12);
+    gkRow->addWidget(chkExportGk);
+    gkRow->addSpacing(16);
+    gkRow->addWidget(lblGkCoord, 1);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(12, 10, 12, 10);
     outer->setSpacing(8);
     outer->addLayout(top);
     outer->addWidget(DBGridEh1, 1);
+    outer->addLayout(gkRow);
     outer->addLayout(buttons);
     outer->addWidget(lblBoundaryWarnings);
 
@@ -137,6 +166,10 @@ CoordPanel::CoordPanel(QWidget* parent)
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &CoordPanel::updateBoundaryInfo);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &CoordPanel::updateBoundaryInfo);
     updateBoundaryInfo();
+    connect(
+        DBGridEh1->selectionModel(), &QItemSelectionModel::currentChanged, this, &CoordPanel::showGkCoord);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &CoordPanel::showGkCoord);
+    connect(edtGkZone, &QSpinBox::valueChanged, this, &CoordPanel::showGkCoord);
 }
 
 void CoordPanel::updateBoundaryInfo()
@@ -188,6 +221,26 @@ void CoordPanel::btnFillAreaClick()
         return;
     }
     Q_EMIT totalAreaComputed(areaText(report.areaM2));
+}
+
+// The current corner in Gauss-Krüger rectangular coordinates of the chosen zone, or of the
+// zone of the boundary's central longitude.
+void CoordPanel::showGkCoord()
+{
+    const QModelIndex current = DBGridEh1->currentIndex();
+    const QList<CoordRow>& all = m_model->rows();
+    QList<CoordRow> gk;
+    int zone = 0;
+    QString error;
+    if (!current.isValid() || current.row() >= all.size()
+        || !PointsToGk({ all.at(current.row()) }, system(),
+            edtGkZone->value() ? edtGkZone->value() : boundaryZone(all), &gk, &zone, &error)) {
+        lblGkCoord->clear();
+        return;
+    }
+    lblGkCoord->setText(QStringLiteral("当前拐点平面坐标：X = %1 m，Y = %2 m（3°带第%3带）")
+                            .arg(gk.first().x, gk.first().y)
+                            .arg(zone));
 }
 
 CoordSystem CoordPanel::system() const
@@ -330,27 +383,36 @@ void CoordPanel::btnInportClick()
     if (m_viewOnly)
         return;
     const QString file = ui::openFileName(this, QStringLiteral("导入坐标"),
-        QStringLiteral("Excel 文件 (*.xls *.xlsx);;CSV 文件 (*.csv);;所有文件 (*)"));
+        QStringLiteral(
+            "坐标文件 (*.xls *.xlsx *.csv *.geojson *.json *.shp *.kml *.dxf);;Excel 文件 (*.xls *.xlsx);;"
+            "CSV 文件 (*.csv);;GeoJSON 文件 (*.geojson *.json);;"
+            "ESRI Shapefile (*.shp);;KML 文件 (*.kml);;DXF 文件 (*.dxf);;所有文件 (*)"));
     if (file.isEmpty() || !storeEdits())
         return;
     const CoordSystem sys = system();
+    const BoundaryFormat format = boundaryFormatOfPath(file);
     SheetError error;
     QList<CoordRow> points;
+    QString note;
+    BoundaryOptions options;
+    options.gkZone = edtGkZone->value();
     bool ok = false;
     {
         WaitCursor wait;
-        ok = ReadCoordSheet(file, &points, &error);
+        ok = ReadBoundaryFile(sys, file, format, options, &points, &note, &error);
     }
-    const auto refused = [this, &error] {
+    const auto refused = [this, &error, format] {
         ui::info(this,
-            QStringLiteral("excel文件导入出现异常，可能该文件正被使用或文件格式不正确！\n")
+            (gisFormatOf(format) == GisFormat::None
+                    ? QStringLiteral("excel文件导入出现异常，可能该文件正被使用或文件格式不正确！\n")
+                    : QStringLiteral("坐标文件导入失败，未作任何改动！\n"))
                 + describeSheetError(error));
     };
     if (!ok) {
         refused();
         return;
     }
-    // The sheet replaces every point: an empty one would silently delete them all.
+    // The file replaces every point: an empty one would silently delete them all.
     if (points.isEmpty() && m_model->rowCount() > 0
         && !ui::confirm(this,
             QStringLiteral("表格中没有坐标点，导入将删除当前的全部%1个拐点。是否继续？")
@@ -373,7 +435,8 @@ void CoordPanel::btnInportClick()
     openCoords(sys, m_applyId);
     selectRow(0);
     Q_EMIT pointsChanged();
-    ui::info(this, QStringLiteral("已导入%1个拐点。").arg(points.size()));
+    const QString count = QStringLiteral("已导入%1个拐点。").arg(points.size());
+    ui::info(this, note.isEmpty() ? count : count + QLatin1Char('\n') + note);
 }
 
 void CoordPanel::btnExportClick()
@@ -381,13 +444,23 @@ void CoordPanel::btnExportClick()
     if (m_viewOnly)
         return;
     const QString chosen = ui::saveFileName(this, QStringLiteral("导出坐标"),
-        QStringLiteral("Excel 97-2003 文件 (*.xls);;Excel 文件 (*.xlsx);;CSV 文件 (*.csv)"));
+        QStringLiteral(
+            "Excel 97-2003 文件 (*.xls);;Excel 文件 (*.xlsx);;CSV 文件 (*.csv);;GeoJSON 文件 (*.geojson);;"
+            "ESRI Shapefile (*.shp);;KML 文件 (*.kml);;DXF 文件 (*.dxf)"));
     if (chosen.isEmpty())
         return;
-    QString error;
+    const QString file
+        = gisFormatOf(boundaryFormatOfPath(chosen)) != GisFormat::None ? chosen : coordExportFileName(chosen);
+    BoundaryOptions options;
+    options.gkZone = edtGkZone->value();
+    options.gkSheet = chkExportGk->isChecked();
+    QString error, note;
     // The points as shown, unsaved edits included.
-    if (WriteCoordSheet(coordExportFileName(chosen), m_model->rows(), &error))
-        ui::info(this, QStringLiteral("导出坐标数据成功！"));
+    if (ExportBoundaryRows(
+            system(), m_applyId, m_model->rows(), file, boundaryFormatOfPath(file), options, &note, mainDb(), &error))
+        ui::info(this,
+            note.isEmpty() ? QStringLiteral("导出坐标数据成功！")
+                           : QStringLiteral("导出坐标数据成功！\n") + note);
     else
         ui::info(this, QStringLiteral("导出坐标数据失败！\n") + error);
 }

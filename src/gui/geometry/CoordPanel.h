@@ -5,9 +5,11 @@
 #include <QWidget>
 #include <functional>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTableView;
 
 namespace kq {
@@ -61,6 +63,11 @@ public:
     QPushButton* btnFillArea; // fills 总面积 from the 80-system area
     QLabel* lblBoundaryInfo; // area and blocks of the shown system, kept current
     QLabel* lblBoundaryWarnings; // warnings of the last save
+    // Gauss-Krüger rectangular coordinates: the 3° zone for values without one (0: from the
+    // values or the boundary), the current corner's X/Y, and sheet export in metres.
+    QSpinBox* edtGkZone;
+    QLabel* lblGkCoord;
+    QCheckBox* chkExportGk;
 
 public Q_SLOTS:
     void RBtn54CoordClick();
@@ -86,6 +93,7 @@ private:
     int currentId() const;
     void selectRow(int row);
     void updateBoundaryInfo();
+    void showGkCoord();
 
     CoordTableModel* m_model = nullptr;
     Appender m_appender;
