@@ -91,7 +91,12 @@ bool ReadBoundaryFile(CoordSystem system, const QString& path, BoundaryFormat fo
     err = SheetError();
     note->clear();
     points->clear();
-    if (!QFileInfo(path).isFile()) {
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        err = { SheetError::Io, 0, 0, QStringLiteral("这是一个文件夹，不是坐标文件：%1").arg(path) };
+        return false;
+    }
+    if (!info.isFile()) {
         err = { SheetError::Io, 0, 0, QStringLiteral("文件不存在：%1").arg(path) };
         return false;
     }
