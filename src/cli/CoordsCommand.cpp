@@ -1,4 +1,5 @@
 #include "cli/Cli.h"
+#include "cli/CoordsCheck.h"
 #include "core/data/FailureAdvice.h"
 #include "core/geometry/CoordSheet.h"
 #include "core/geometry/CoordStore.h"
@@ -17,6 +18,8 @@ int runCoords(const QStringList& arguments, Context& ctx)
     if (args.isEmpty())
         return usage(QStringLiteral("需要 import 或 export"));
     const QString action = args.takeFirst();
+    if (action == QLatin1String("check"))
+        return runCoordsCheck(args, ctx);
     if (action != QLatin1String("import") && action != QLatin1String("export"))
         return usage(QStringLiteral("未知的操作: %1（应为 import 或 export）").arg(action));
 
@@ -75,7 +78,8 @@ const bool registered = registerCommand({ QStringLiteral("coords"),
         "                         拐点号，第5-6列经度、纬度）替换申请 ID 在该坐标系下的全部拐点；\n"
         "                         文件有误时不作任何改动（退出码 1，并指出行和列）。\n"
         "coords export --apply ID --system 54|80 FILE\n"
-        "                         把申请 ID 在该坐标系下的拐点写入 FILE（.xls、.xlsx 或 .csv）。"),
+        "                         把申请 ID 在该坐标系下的拐点写入 FILE（.xls、.xlsx 或 .csv）。\n")
+        + coordsCheckUsage(),
     true, runCoords });
 
 } // namespace

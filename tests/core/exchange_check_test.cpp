@@ -69,11 +69,16 @@ protected:
             { id, applyId });
     }
 
+    // The first `count` corners of a convex pentagon (at most five), so three or more make a
+    // sound boundary.
     void corners(int applyId, int count, int firstId)
     {
+        static const char* const xs[] = { "106.3000", "106.3200", "106.3300", "106.3200", "106.3000" };
+        static const char* const ys[] = { "26.3000", "26.3000", "26.3100", "26.3200", "26.3200" };
         for (int i = 0; i < count; ++i)
-            m_db->exec("insert into MINE_PROSPECT_COORD_APPLY80 (ID, APPLY_ID, POINT_ID) values (?, ?, ?)",
-                { firstId + i, applyId, i + 1 });
+            m_db->exec("insert into MINE_PROSPECT_COORD_APPLY80 (ID, APPLY_ID, POINT_ID, PLOT_ID, CIRCLE_ID, "
+                       "X_COORD, Y_COORD) values (?, ?, ?, 1, 1, ?, ?)",
+                { firstId + i, applyId, i + 1, xs[i], ys[i] });
     }
 
     QStringList check(const QString& mineId, const QString& busiNo)
@@ -113,6 +118,27 @@ TEST_F(CheckTest, LicenceWithTwoEntriesListsBaseRowsThenApplicantsThenOneCornerL
     const QStringList expected
         = licenceBase + licenceBase + ProposerLines + ProposerLines + QStringList { CornerLine };
     EXPECT_EQ(check("1", Busi::Licence), expected);
+}
+
+TEST_F(CheckTest, FaultyBoundaryIsRefusedWithItsFaults)
+{
+    project(1, Busi::Licence);
+    completeBase(10, 1);
+    completeProposer(1, 10);
+    corners(10, 3, 1);
+    EXPECT_TRUE(check("1", Busi::Licence).isEmpty());
+    // The same corners in another order: a bow-tie whose edges 1–2 and 3–4 cross.
+    m_db->exec("delete from MINE_PROSPECT_COORD_APPLY80");
+    const char* const bowTie[][2]
+        = { { "106.3000", "26.3000" }, { "106.3200", "26.3200" }, { "106.3200", "26.3000" }, { "106.3000", "26.3200" } };
+    for (int i = 0; i < 4; ++i)
+        m_db->exec("insert into MINE_PROSPECT_COORD_APPLY80 (ID, APPLY_ID, POINT_ID, PLOT_ID, CIRCLE_ID, "
+                   "X_COORD, Y_COORD) values (?, 10, ?, 1, 1, ?, ?)",
+            { i + 1, i + 1, bowTie[i][0], bowTie[i][1] });
+    const QStringList faults = check("1", Busi::Licence);
+    ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
+    EXPECT_TRUE(faults.first().startsWith(QStringLiteral("n 80坐标：第1地块第1圈"))) << faults.first().toStdString();
+    EXPECT_TRUE(faults.first().contains(QStringLiteral("相交")));
 }
 
 TEST_F(CheckTest, BusinessRulesForFundingAndArchiveNumber)

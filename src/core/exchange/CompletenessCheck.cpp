@@ -1,4 +1,5 @@
 #include "core/exchange/CompletenessCheck.h"
+#include "core/geometry/BoundaryStore.h"
 
 #include "core/data/Business.h"
 #include "core/data/DataHelpers.h"
@@ -123,9 +124,12 @@ bool CheckBaseApply(
                 .arg(BaseApplyIds),
             mineId, &corners, error))
         return false;
-    if (corners < 3)
+    if (corners < 3) {
         *faults << QStringLiteral("拐点坐标下于3不能构成面");
-    return true;
+        return true;
+    }
+    // A boundary that is not closed, crosses itself or overlaps would be refused anyway.
+    return ProjectBoundaryFaults(mineId, faults, db, error);
 }
 
 bool CheckTransfer(const QString& mineId, QStringList* faults, QSqlDatabase db, QString* error)
