@@ -1,6 +1,7 @@
 #include "core/geometry/CoordStore.h"
 
 #include "core/data/DataHelpers.h"
+#include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
 #include "core/geometry/CoordRing.h"
 #include "core/geometry/CoordSheet.h"
@@ -11,19 +12,13 @@ namespace kq {
 
 namespace {
 
-void setError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-}
-
 } // namespace
 
 bool ReadCoords(CoordSystem system, int applyId, QList<CoordRow>* rows, QSqlDatabase db, QString* error)
 {
     rows->clear();
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral(
                 "select ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, CIRCLE_CHARACTER, X_COORD, Y_COORD "
                 "from %1 where APPLY_ID=? order by PLOT_ID, CIRCLE_ID, POINT_ID, ID")
@@ -54,7 +49,7 @@ bool InsertCoordRow(CoordSystem system, int applyId, CoordRow* row, QSqlDatabase
     if (id <= 0)
         return false;
     QSqlQuery q(db);
-    if (!RunQuery(2, q,
+    if (!execute(q,
             QStringLiteral(
                 "insert into %1 (ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, CIRCLE_CHARACTER, X_COORD, "
                 "Y_COORD) values (?, ?, ?, ?, ?, ?, ?, ?)")
@@ -71,7 +66,7 @@ bool InsertCoordRow(CoordSystem system, int applyId, CoordRow* row, QSqlDatabase
 bool UpdateCoordRow(CoordSystem system, const CoordRow& row, QSqlDatabase db, QString* error)
 {
     QSqlQuery q(db);
-    if (!RunQuery(2, q,
+    if (!execute(q,
             QStringLiteral(
                 "update %1 set APPLY_ID=?, PLOT_ID=?, CIRCLE_ID=?, POINT_ID=?, CIRCLE_CHARACTER=?, "
                 "X_COORD=?, Y_COORD=? where ID=?")
@@ -84,6 +79,18 @@ bool UpdateCoordRow(CoordSystem system, const CoordRow& row, QSqlDatabase db, QS
         return false;
     }
     return true;
+}
+
+bool UpdateCoordRows(CoordSystem system, const QList<CoordRow>& rows, QSqlDatabase db, QString* error)
+{
+    WriteTransaction tx(db);
+    if (!tx.begin(error))
+        return false;
+    for (const CoordRow& row : rows) {
+        if (!UpdateCoordRow(system, row, db, error))
+            return false;
+    }
+    return tx.commit(error);
 }
 
 bool AppendCoordAfter(
@@ -135,8 +142,7 @@ CoordDeleteResult DeleteCoord(CoordSystem system, int applyId, int rowId, QSqlDa
         return CoordDeleteResult::Failed;
     }
     QSqlQuery q(db);
-    if (!RunQuery(
-            2, q, QStringLiteral("delete from %1 where ID=?").arg(coordTable(system)), { rowId }, error))
+    if (!execute(q, QStringLiteral("delete from %1 where ID=?").arg(coordTable(system)), { rowId }, error))
         return CoordDeleteResult::Failed;
     QList<int> renumbered;
     removePoint(rows, index, &renumbered);
@@ -154,7 +160,7 @@ bool ReplaceCoords(CoordSystem system, int applyId, const QList<CoordRow>& point
     if (!tx.begin(error))
         return false;
     QSqlQuery q(db);
-    if (!RunQuery(2, q, QStringLiteral("delete from %1 where APPLY_ID=?").arg(coordTable(system)),
+    if (!execute(q, QStringLiteral("delete from %1 where APPLY_ID=?").arg(coordTable(system)),
             { applyId }, error))
         return false;
     for (CoordRow point : points) {
@@ -200,7 +206,7 @@ bool ExportCoordFile(
 bool ApplicationExists(int applyId, bool* exists, QSqlDatabase db, QString* error)
 {
     QSqlQuery q(db);
-    if (!RunQuery(1, q, QStringLiteral("select APPLY_ID from mine_prospect_base_apply where APPLY_ID=?"),
+    if (!selectFirst(q, QStringLiteral("select APPLY_ID from mine_prospect_base_apply where APPLY_ID=?"),
             { applyId }, error))
         return false;
     *exists = q.isValid();

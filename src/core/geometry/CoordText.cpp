@@ -1,4 +1,5 @@
 #include "core/geometry/CoordText.h"
+#include "core/data/StoreHelpers.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -6,12 +7,6 @@
 namespace kq {
 
 namespace {
-
-void setError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-}
 
 bool isDigits(const QString& text)
 {

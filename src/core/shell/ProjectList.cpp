@@ -2,6 +2,7 @@
 
 #include "core/data/Business.h"
 #include "core/data/DataHelpers.h"
+#include "core/data/StoreHelpers.h"
 
 #include <QSqlQuery>
 
@@ -39,7 +40,7 @@ bool completeItem(const QString& busiNo, ProjectItem* item, QSqlDatabase db, QSt
 {
     QSqlQuery q(db);
     if (busiNo == Busi::Transfer) {
-        if (!RunQuery(1, q,
+        if (!selectFirst(q,
                 QStringLiteral("select Attorntype from mine_prospect_transfer_apply where apply_id="
                                "(select apply_id from mine_prospect_base_apply where mine_id=? "
                                "order by rowid limit 1) order by rowid limit 1"),
@@ -47,7 +48,7 @@ bool completeItem(const QString& busiNo, ProjectItem* item, QSqlDatabase db, QSt
             return false;
         item->attornType = q.isValid() ? q.value(0).toString() : QString();
     } else if (busiNo == Busi::Change) {
-        if (!RunQuery(1, q,
+        if (!selectFirst(q,
                 QStringLiteral("select Apply_type from mine_prospect_change_apply where Mine_ID=? "
                                "order by rowid limit 1"),
                 { item->mineId }, error))
@@ -72,7 +73,7 @@ bool ListProjects(
         binds << remark;
     }
     sql += QStringLiteral(" order by rowid");
-    if (!RunQuery(1, q, sql, binds, error))
+    if (!selectFirst(q, sql, binds, error))
         return false;
     for (bool row = q.isValid(); row; row = q.next()) {
         ProjectItem item;
@@ -91,7 +92,7 @@ bool FindProject(const QString& mineId, ProjectItem* item, bool* found, QSqlData
 {
     *found = false;
     QSqlQuery q(db);
-    if (!RunQuery(1, q, QStringLiteral("select Mine_ID, Proj_Name, busino from Mine_Proj where Mine_ID=?"),
+    if (!selectFirst(q, QStringLiteral("select Mine_ID, Proj_Name, busino from Mine_Proj where Mine_ID=?"),
             { mineId }, error))
         return false;
     if (!q.isValid())

@@ -8,6 +8,7 @@ class QTabWidget;
 namespace kq {
 
 class FormHost;
+struct SaveResult;
 
 // The frame every application form derives from: a page control with seven pages, each with
 // a cream background, whose empty pages hide their tabs, and the six operations through which
@@ -59,6 +60,9 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Shows a failed save: the step's message with the database's reason, or the database
+    // failure when the transaction itself failed. Returns result.ok.
+    bool showSaveResult(const SaveResult& result);
 
 private Q_SLOTS:
     void markModified();

@@ -1,5 +1,6 @@
 #include "gui/geometry/CoordPanel.h"
 
+
 #include "core/geometry/CoordSheet.h"
 #include "core/geometry/CoordStore.h"
 #include "gui/common/Dialogs.h"
@@ -108,8 +109,8 @@ CoordPanel::CoordPanel(QWidget* parent)
 
     connect(RBtn54Coord, &QRadioButton::clicked, this, &CoordPanel::RBtn54CoordClick);
     connect(RBtn80Coord, &QRadioButton::clicked, this, &CoordPanel::RBtn80CoordClick);
-    connect(SbtnAddCoord, &QPushButton::clicked, this, &CoordPanel::SbtnAddCoordClick);
-    connect(SbtnDeleteCoord, &QPushButton::clicked, this, &CoordPanel::SbtnDeleteCoordClick);
+    connect(SbtnAddCoord, &QPushButton::clicked, this, &CoordPanel::addPoint);
+    connect(SbtnDeleteCoord, &QPushButton::clicked, this, &CoordPanel::deletePoint);
     connect(btnInport, &QPushButton::clicked, this, &CoordPanel::btnInportClick);
     connect(btnExport, &QPushButton::clicked, this, &CoordPanel::btnExportClick);
     connect(btnPreview, &QPushButton::clicked, this, &CoordPanel::btnPreviewClick);
@@ -155,14 +156,37 @@ bool CoordPanel::OpenCoords80(int applyId)
     return openCoords(CoordSystem::Sys80, applyId);
 }
 
+bool CoordPanel::storeEdits()
+{
+    if (!m_model->hasEdits())
+        return true;
+    QString error;
+    if (UpdateCoordRows(m_model->system(), m_model->rows(), mainDb(), &error))
+        return true;
+    ui::info(this, QStringLiteral("保存勘查范围失败！\n") + error);
+    return false;
+}
+
 void CoordPanel::RBtn54CoordClick()
 {
-    OpenCoords54(m_applyId);
+    switchSystem(CoordSystem::Sys54);
 }
 
 void CoordPanel::RBtn80CoordClick()
 {
-    OpenCoords80(m_applyId);
+    switchSystem(CoordSystem::Sys80);
+}
+
+void CoordPanel::switchSystem(CoordSystem system)
+{
+    if (storeEdits()) {
+        openCoords(system, m_applyId);
+        return;
+    }
+    // The edits could not be stored: the shown points stay, with their system's button.
+    QSignalBlocker b54(RBtn54Coord);
+    QSignalBlocker b80(RBtn80Coord);
+    (m_model->system() == CoordSystem::Sys54 ? RBtn54Coord : RBtn80Coord)->setChecked(true);
 }
 
 int CoordPanel::currentId() const
@@ -180,9 +204,9 @@ void CoordPanel::selectRow(int row)
     DBGridEh1->setCurrentIndex(m_model->index(row, CoordTableModel::ColPlot));
 }
 
-void CoordPanel::SbtnAddCoordClick()
+void CoordPanel::addPoint()
 {
-    if (m_viewOnly)
+    if (m_viewOnly || !storeEdits())
         return;
     const CoordSystem sys = system();
     int newId = 0;
@@ -199,7 +223,7 @@ void CoordPanel::SbtnAddCoordClick()
     Q_EMIT pointsChanged();
 }
 
-void CoordPanel::SbtnDeleteCoordClick()
+void CoordPanel::deletePoint()
 {
     if (m_viewOnly)
         return;
@@ -208,6 +232,8 @@ void CoordPanel::SbtnDeleteCoordClick()
         return;
     if (!ui::confirm(
             this, QStringLiteral("你真的要删除坐标吗？"), QStringLiteral("确认删除"), ui::Icon::Warning))
+        return;
+    if (!storeEdits())
         return;
     if (m_model->rowCount() <= 3) {
         ui::info(this, QStringLiteral("勘查范围坐标拐点数不能少于三个！"));
@@ -234,7 +260,7 @@ void CoordPanel::btnInportClick()
         return;
     const QString file = ui::openFileName(this, QStringLiteral("导入坐标"),
         QStringLiteral("Excel 文件 (*.xls *.xlsx);;CSV 文件 (*.csv);;所有文件 (*)"));
-    if (file.isEmpty())
+    if (file.isEmpty() || !storeEdits())
         return;
     const CoordSystem sys = system();
     SheetError error;
@@ -266,7 +292,8 @@ void CoordPanel::btnExportClick()
     if (chosen.isEmpty())
         return;
     QString error;
-    if (ExportCoordFile(system(), m_applyId, coordExportFileName(chosen), nullptr, mainDb(), &error))
+    // The points as shown, unsaved edits included.
+    if (WriteCoordSheet(coordExportFileName(chosen), m_model->rows(), &error))
         ui::info(this, QStringLiteral("导出坐标数据成功！"));
     else
         ui::info(this, QStringLiteral("导出坐标数据失败！\n") + error);
@@ -278,15 +305,6 @@ void CoordPanel::btnPreviewClick()
         return;
     if (const CoordPreviewLauncher& launch = coordPreviewLauncher())
         launch(system(), m_applyId, this);
-}
-
-bool CoordPanel::PostCoords(QString* error)
-{
-    for (const CoordRow& row : m_model->rows()) {
-        if (!UpdateCoordRow(m_model->system(), row, mainDb(), error))
-            return false;
-    }
-    return true;
 }
 
 void CoordPanel::setViewOnly(bool viewOnly)

@@ -16,8 +16,10 @@ class CoordTableModel;
 
 // Page "坐标范围": the corner points of the application in the reference system chosen with
 // the radio buttons ("80坐标" when the page opens), with appending, deleting, spreadsheet
-// import and export and the plot preview. Grid edits, appends, deletes and imports are
-// written to the database at once, each in one transaction.
+// import and export and the plot preview. Cell edits belong to the form's unsaved input and
+// are written by the form's save. Appending, deleting, importing and switching the system
+// work on the stored points: they first store the edits shown (in one transaction), so
+// nothing typed is lost. The preview shows the stored points; the export the shown ones.
 class CoordPanel : public QWidget
 {
     Q_OBJECT
@@ -41,10 +43,6 @@ public:
     bool OpenCoords54(int applyId);
     bool OpenCoords80(int applyId);
 
-    // Writes the shown points back to their rows (the last step of a save). False with the
-    // reason in `error` when a row could not be written.
-    bool PostCoords(QString* error);
-
     // View-only runs: no appending, deleting, import or export, and no editing in the grid.
     void setViewOnly(bool viewOnly);
 
@@ -60,8 +58,8 @@ public:
 public Q_SLOTS:
     void RBtn54CoordClick();
     void RBtn80CoordClick();
-    void SbtnAddCoordClick();
-    void SbtnDeleteCoordClick();
+    void addPoint();
+    void deletePoint();
     void btnInportClick();
     void btnExportClick();
     void btnPreviewClick();
@@ -71,6 +69,9 @@ Q_SIGNALS:
     void pointsChanged();
 
 private:
+    // Stores the shown points when a cell was edited; false (with a message) on failure.
+    bool storeEdits();
+    void switchSystem(CoordSystem system);
     bool openCoords(CoordSystem system, int applyId);
     int currentId() const;
     void selectRow(int row);
