@@ -3,9 +3,18 @@
 if(NOT EXISTS "${DIR}/mdb.ini")
     file(WRITE "${DIR}/mdb.ini" "[mdbdir]\r\nconnstr=\r\n")
 endif()
-if(NOT EXISTS "${DIR}/ScanSet.INI")
-    file(WRITE "${DIR}/ScanSet.INI"
-        "[ScanPath]\r\nPath=${DIR}/temp/\r\n[BrowseTempFile]\r\nBrowseTempFileName=browse.tif\r\n")
+# The temporary folder is named relative to the program folder, so a copied or installed
+# program folder keeps its viewing copies inside itself. A file written by earlier builds with
+# this folder's absolute path is replaced; one the user edited stays.
+set(scanset "[ScanPath]\r\nPath=temp/\r\n[BrowseTempFile]\r\nBrowseTempFileName=browse.tif\r\n")
+set(old_scanset "[ScanPath]\r\nPath=${DIR}/temp/\r\n[BrowseTempFile]\r\nBrowseTempFileName=browse.tif\r\n")
+if(EXISTS "${DIR}/ScanSet.INI")
+    file(READ "${DIR}/ScanSet.INI" current)
+    if(current STREQUAL old_scanset)
+        file(WRITE "${DIR}/ScanSet.INI" "${scanset}")
+    endif()
+else()
+    file(WRITE "${DIR}/ScanSet.INI" "${scanset}")
 endif()
 if(NOT EXISTS "${DIR}/kqdata.mdb")
     execute_process(COMMAND "${CLI}" --db "${DIR}/kqdata.mdb" init RESULT_VARIABLE rc)

@@ -125,6 +125,34 @@ TEST_F(LicenceStoreTest, UnselectedCombosKeepTheirCodeAndEmptyDatesClear)
     EXPECT_FALSE(error.isEmpty());
 }
 
+TEST_F(LicenceStoreTest, ACodedComboWritesItsCodeClearsWhenEmptyAndKeepsUnknownText)
+{
+    const struct
+    {
+        CodedValue economy;
+        QVariant stored; // economy_kind after saving over "110"
+    } cases[] = {
+        { { "国有联营", 5, "141" }, "141" },
+        { { "", -1, "" }, QVariant() }, // cleared: the column is cleared too
+        { { "  ", -1, "" }, QVariant() },
+        { { "没有这一项", -1, "" }, "110" }, // text matching no item keeps the stored code
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.economy.text.toStdString());
+        int applyId = 0;
+        ASSERT_TRUE(InsertBaseInfo(1, &applyId));
+        ASSERT_TRUE(WriteBaseInfo(applyId, filled()));
+        LicenceValues v = filled();
+        v.economyType = c.economy;
+        ASSERT_TRUE(WriteBaseInfo(applyId, v));
+        const QVariant stored
+            = m_db->scalar(QStringLiteral("select economy_kind from mine_prospect_base_apply where APPLY_ID=%1")
+                               .arg(applyId));
+        EXPECT_EQ(stored.isNull(), c.stored.isNull());
+        EXPECT_EQ(stored.toString(), c.stored.toString());
+    }
+}
+
 TEST_F(LicenceStoreTest, SurveyFaresAreWrittenUnderTheirKeys)
 {
     int applyId = 0, fareId = 0;

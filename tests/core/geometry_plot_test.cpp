@@ -329,3 +329,22 @@ TEST(PlotViewTest, ResizeRefitsAndKeepsZoomAndPan)
     EXPECT_EQ(v.toScreen(106.0, 26.0).x(), 10);
     EXPECT_EQ(v.toScreen(106.1, 26.0).x(), 2000 - 20);
 }
+
+TEST(PlotViewTest, ZoomIsAPlainPercentage)
+{
+    const struct
+    {
+        double zoom;
+        const char* text;
+    } cases[] = {
+        { 1.0, "100%" },
+        { 984.3, "98430%" }, // never "9.843e+04%"
+        { 1.25 * 1.25 * 1.25 * 1.25 * 1.25 * 1.25 * 1.25 * 1.25 * 1.25 * 1.25 * 1.25 * 1.25, "1455%" },
+        { 0.125, "12.5%" },
+        { 0.8, "80%" },
+        { 0.0035, "0.35%" },
+        { 0.00001, "0%" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zoomPercentText(c.zoom), QLatin1String(c.text)) << c.zoom;
+}

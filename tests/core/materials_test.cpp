@@ -188,25 +188,30 @@ TEST(MaterialNames, ExtensionsAndWhereTheNameIsKept)
         QString extension;
         bool tiff;
         bool scanTitle; // a scan keeps the name in title
+        bool viewer; // shown in the built-in viewer
     };
     const QList<Case> cases = {
-        { QStringLiteral("a.tif"), QStringLiteral("TIF"), true, false },
-        { QStringLiteral("A.TIF"), QStringLiteral("TIF"), true, false },
-        { QStringLiteral("p.jpg"), QStringLiteral("JPG"), false, true },
-        { QStringLiteral("p.Jpg"), QStringLiteral("JPG"), false, true },
-        { QStringLiteral("d.pdf"), QStringLiteral("PDF"), false, true },
-        { QStringLiteral("p.jpeg"), QStringLiteral("JPEG"), false, false },
-        { QStringLiteral("a.b.tif"), QStringLiteral("B.TIF"), false, false }, // after the first full stop
-        { QStringLiteral("scan.tiff"), QStringLiteral("TIFF"), false, false },
-        { QStringLiteral("noext"), QString(), false, false },
+        { QStringLiteral("a.tif"), QStringLiteral("TIF"), true, false, true },
+        { QStringLiteral("A.TIF"), QStringLiteral("TIF"), true, false, true },
+        { QStringLiteral("p.jpg"), QStringLiteral("JPG"), false, true, true },
+        { QStringLiteral("p.Jpg"), QStringLiteral("JPG"), false, true, true },
+        { QStringLiteral("d.pdf"), QStringLiteral("PDF"), false, true, true },
+        { QStringLiteral("p.jpeg"), QStringLiteral("JPEG"), false, false, false },
+        { QStringLiteral("a.b.tif"), QStringLiteral("B.TIF"), false, false, false }, // after the first full stop
+        { QStringLiteral("scan.tiff"), QStringLiteral("TIFF"), false, false, false },
+        { QStringLiteral("noext"), QString(), false, false, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         EXPECT_EQ(nameExtension(c.name), c.extension);
         EXPECT_EQ(isTiffName(c.name), c.tiff);
+        EXPECT_EQ(isViewerPageName(c.name), c.viewer);
         EXPECT_EQ(storesNameInTitle(c.name, ImportKind::Scan), c.scanTitle);
         EXPECT_TRUE(storesNameInTitle(c.name, ImportKind::Document));
     }
+    EXPECT_EQ(viewerCopyName(QStringLiteral("browse.tif"), QStringLiteral("a.TIF")), QStringLiteral("browse.tif"));
+    EXPECT_EQ(viewerCopyName(QStringLiteral("browse.tif"), QStringLiteral("p.Jpg")), QStringLiteral("browse.jpg"));
+    EXPECT_EQ(viewerCopyName(QStringLiteral("view"), QStringLiteral("d.pdf")), QStringLiteral("view.pdf"));
     EXPECT_EQ(pageFileName(QStringLiteral("C:\\scans\\a.tif")), QStringLiteral("a.tif"));
     EXPECT_EQ(pageFileName(QStringLiteral("/home/u/b.jpg")), QStringLiteral("b.jpg"));
 }
@@ -453,6 +458,16 @@ TEST(MaterialFiles, ScanSettingsResolveAgainstTheProgramFolder)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(ensureFolder(program + QStringLiteral("a/b/c/")));
     EXPECT_TRUE(QDir(program + QStringLiteral("a/b/c")).exists());
+}
+
+TEST(MaterialFiles, TheShippedScanSettingsMoveWithTheProgramFolder)
+{
+    // A copy of the program folder keeps its viewing copies inside itself.
+    QTemporaryDir copy;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KQ_PROGRAM_DIR "/ScanSet.INI"), copy.filePath("ScanSet.INI")));
+    const ScanSettings s = readScanSettings(copy.path());
+    EXPECT_EQ(s.path, copy.path() + QStringLiteral("/temp/"));
+    EXPECT_EQ(s.browseFileName, QStringLiteral("browse.tif"));
 }
 
 TEST(MaterialFiles, DeleteFilesByExtRemovesOnlyThatTypeInThatFolder)

@@ -114,9 +114,10 @@ TEST_F(PickersTest, SurveyUnitListAndSearch)
 
     QList<SurveyUnitRow> rows;
     ASSERT_TRUE(ListSurveyUnits(&rows));
-    // Named units only, by name (丙 U+4E19 < 乙 U+4E59 < 甲 U+7532).
+    // Named units only, by name in pinyin order (丙 bing < 甲 jia < 乙 yi), not by code point
+    // (丙 U+4E19 < 乙 U+4E59 < 甲 U+7532).
     EXPECT_EQ(
-        certs(rows), (QStringList { QStringLiteral("X9"), QStringLiteral("C3"), QStringLiteral("C1") }));
+        certs(rows), (QStringList { QStringLiteral("X9"), QStringLiteral("C1"), QStringLiteral("C3") }));
 
     struct Case
     {

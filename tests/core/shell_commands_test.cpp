@@ -365,11 +365,17 @@ TEST_F(ShellCommandsTest, InspectionEntriesAreTheProjectsInspectionRows)
     m_db->exec(QStringLiteral(
         "insert into Mine_Prospect_Year_Inspect_App (ID, MINE_ID, PROJET_NAME) values (7, 3, '乙')"));
     m_db->exec(QStringLiteral("insert into Mine_Prospect_Year_Inspect_App (ID, MINE_ID) values (8, 3)"));
+    m_db->exec(QStringLiteral(
+        "insert into Mine_Prospect_Year_Inspect_App (ID, MINE_ID, PROJET_NAME) values (9, 3, '  丙矿 ')"));
+    m_db->exec(QStringLiteral(
+        "insert into Mine_Prospect_Year_Inspect_App (ID, MINE_ID, PROJET_NAME) values (10, 3, '   ')"));
     QString type;
     QString part;
     QList<EntryItem> entries;
     ASSERT_TRUE(ListEntries(Busi::Inspection, QStringLiteral("3"), &type, &part, &entries));
-    ASSERT_EQ(entries.size(), 3);
+    ASSERT_EQ(entries.size(), 5);
+    EXPECT_EQ(entries[2].caption, QStringLiteral("丙矿"));
+    EXPECT_EQ(entries[3].caption, QStringLiteral("矿山名称"));
     EXPECT_EQ(entries[0].caption, QStringLiteral("乙"));
     EXPECT_EQ(entries[0].id, QStringLiteral("7"));
     EXPECT_EQ(entries[1].caption, QStringLiteral("矿山名称"));

@@ -252,6 +252,8 @@ TEST_F(CancelFormTest, InvestmentButtonsDoNothingAndKeyFilters)
 {
     auto form = newForm();
     LicenceBaseInfoPanel* p = form->baseInfoPanel();
+    EXPECT_FALSE(p->sbtn_Add->isEnabled());
+    EXPECT_FALSE(p->sbtn_Delete->isEnabled());
     p->sbtn_Add->click();
     p->sbtn_Add->click();
     EXPECT_EQ(p->fareModel()->rowCount(), 1);

@@ -1,5 +1,6 @@
 #include "core/data/Business.h"
 #include "core/data/RunState.h"
+#include "core/exchange/PackageExport.h"
 #include "gui/common/Dialogs.h"
 #include "gui/exchange/TMine_InOut_F.h"
 #include "support/TestSupport.h"
@@ -76,6 +77,7 @@ TEST_F(ExchangeWindowTest, ModesShowTheirButtonAndCaption)
     TMine_InOut_F i;
     i.prepareImport();
     EXPECT_EQ(i.windowTitle(), "导入数据");
+    EXPECT_EQ(child<QLabel>(i, "Label1")->text(), "报盘文件选择:");
     EXPECT_TRUE(i.ImportMode);
     EXPECT_FALSE(child<QToolButton>(i, "SpeedbtnExport")->isVisibleTo(&i));
     EXPECT_TRUE(child<QToolButton>(i, "SpeedbtnImport")->isVisibleTo(&i));
@@ -121,7 +123,9 @@ TEST_F(ExchangeWindowTest, ExportAskBeforeOverwritingThenImportListsASecondProje
         ui::DialogScript::pushFile(m_out.path());
         child<QToolButton>(w, "bbtnSelectMDB")->click();
         child<QToolButton>(w, "SpeedbtnExport")->click();
-        EXPECT_EQ(ui::DialogScript::messageTexts(), QStringList { "导出数据成功！" });
+        // The message names the package with its full path.
+        EXPECT_EQ(ui::DialogScript::messageTexts(),
+            QStringList { "导出数据成功！\n报盘文件：" + QDir::toNativeSeparators(package) });
         EXPECT_EQ(w.result(), QDialog::Accepted);
         EXPECT_EQ(w.exportedPath(), package);
     }
@@ -176,6 +180,38 @@ TEST_F(ExchangeWindowTest, RefusedPackagesShowTheSystemsMessage)
     ASSERT_EQ(ui::DialogScript::messages().size(), 1);
     EXPECT_TRUE(ui::DialogScript::messageTexts().at(0).startsWith("数据导入失败！"));
     EXPECT_EQ(m_db->scalar("select group_concat(Mine_ID) from Mine_Proj").toByteArray(), before);
+}
+
+TEST_F(ExchangeWindowTest, AnImportOfAnotherChangeSubKindSaysWhereTheProjectIs)
+{
+    // Change packages of the sub-kinds 换证 ("3") and 一般变更 ("1"), imported in a run of 一般变更.
+    m_db->exec("insert into Mine_Proj values (7, '换证项目', '050214', '3', '4', '{BBBB}')");
+    m_db->exec("insert into Mine_Proj values (8, '变更项目', '050214', '1', '4', '{CCCC}')");
+    QStringList packages;
+    for (const char* id : { "7", "8" }) {
+        ExportRequest request;
+        request.mineId = QLatin1String(id);
+        request.busiNo = Busi::Change;
+        request.folder = m_out.path();
+        request.packageName = QStringLiteral("p") + QLatin1String(id);
+        const ExportResult exported = ExportPackage(request);
+        ASSERT_EQ(exported.status, ExchangeStatus::Ok) << exported.error.toStdString();
+        packages << exported.packagePath;
+    }
+    run().gBusiNo = Busi::Change;
+    run().gBusiRemark = QStringLiteral("1");
+    const QStringList expected = {
+        "数据导入成功！\n导入的项目属于“换证”，当前是“一般变更”：请重新启动程序并选择“换证”查看该项目。",
+        "数据导入成功！",
+    };
+    for (int n = 0; n < packages.size(); ++n) {
+        TMine_InOut_F i;
+        i.prepareImport();
+        ui::DialogScript::clearMessages();
+        child<QLineEdit>(i, "edtMDBPath")->setText(packages.at(n));
+        child<QToolButton>(i, "SpeedbtnImport")->click();
+        EXPECT_EQ(ui::DialogScript::messageTexts(), QStringList { expected.at(n) });
+    }
 }
 
 } // namespace

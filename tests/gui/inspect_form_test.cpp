@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -25,6 +26,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -323,6 +325,33 @@ TEST_F(InspectFormTest, ViewOnlyRunShowsTheInspectionWithoutWritingIt)
     EXPECT_EQ(m_db->scalar("select CORTROL_SIZE from Mine_Prospect_Diggings_Size where ID=30").toString(),
         QStringLiteral("中型"));
     EXPECT_TRUE(DialogScript::messages().isEmpty());
+    run().gViewOnly = false;
+}
+
+TEST_F(InspectFormTest, ViewOnlyRunIsReadOnlyThroughoutAndSaysSo)
+{
+    run().gViewOnly = true;
+    const int rows = m_db->count("Mine_Prospect_Year_Inspect_App");
+    // A new entry of a received database: nothing is inserted for it.
+    auto form = newForm();
+    EXPECT_EQ(m_db->count("Mine_Prospect_Year_Inspect_App"), rows);
+    EXPECT_EQ(m_host.ids, (QStringList { "7", "-1" }));
+    form->show();
+    auto* mark = form->findChild<QLabel*>(QStringLiteral("lblReadOnly"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->text(), QStringLiteral("只读"));
+    EXPECT_TRUE(mark->isVisible());
+
+    // Typing changes nothing, in edit boxes, memos and date editors alike.
+    InspectInfoPanel* p = form->infoPanel();
+    QTest::keyClicks(p->EdtMine_Name, QStringLiteral("改名"));
+    QTest::keyClicks(form->mmoExist_Mostly_Problem, QStringLiteral("问题"));
+    QTest::keyClicks(p->dtpPeriod_Of_Validity_Start->lineEdit(), QStringLiteral("2024-01-01"));
+    EXPECT_EQ(p->EdtMine_Name->text(), QString());
+    EXPECT_EQ(form->mmoExist_Mostly_Problem->toPlainText(), QString());
+    EXPECT_TRUE(p->dtpPeriod_Of_Validity_Start->isEmpty());
+    EXPECT_FALSE(p->CbBEconomy_Tpye->isEnabled());
+    EXPECT_FALSE(form->isModified());
     run().gViewOnly = false;
 }
 

@@ -146,11 +146,27 @@ TEST_F(LicenceCoordsTest, ImportReplacesTheChosenSystemOrNothing)
     DialogScript::pushFile(fixturePath("sheets/ring.xlsx"));
     m_panel->btnInport->click();
     EXPECT_EQ(m_panel->rows().size(), 7);
+    EXPECT_EQ(DialogScript::messageTexts().last(), QStringLiteral("已导入7个拐点。"));
     EXPECT_EQ(m_panel->rows().at(1).x, "106.3045");
     EXPECT_EQ(m_form->CoordId54(), 7); // the form's own AppendCoord54 gave the keys
     QList<CoordRow> rows80;
     ASSERT_TRUE(ReadCoords(CoordSystem::Sys80, 4, &rows80));
     EXPECT_EQ(rows80.size(), 8);
+
+    // A sheet without points would delete every point: it asks first, and No keeps them.
+    const QString empty = fixturePath("sheets/empty_first.xlsx");
+    DialogScript::clearMessages();
+    DialogScript::pushFile(empty);
+    DialogScript::pushAnswer(QMessageBox::No);
+    m_panel->btnInport->click();
+    EXPECT_EQ(DialogScript::messageTexts(),
+        QStringList { QStringLiteral("表格中没有坐标点，导入将删除当前的全部7个拐点。是否继续？") });
+    EXPECT_EQ(m_panel->rows().size(), 7);
+    DialogScript::pushFile(empty);
+    DialogScript::pushAnswer(QMessageBox::Yes);
+    m_panel->btnInport->click();
+    EXPECT_TRUE(m_panel->rows().isEmpty());
+    EXPECT_EQ(DialogScript::messageTexts().last(), QStringLiteral("已导入0个拐点。"));
 }
 
 TEST_F(LicenceCoordsTest, ExportUsesTheNameAsGiven)

@@ -33,6 +33,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -329,7 +330,14 @@ TEST_F(LicenceFormTest, SurveyInvestmentRows)
     EXPECT_EQ(
         m_db->scalar("select count(*) from mine_prospect_survey_fare_app where APPLY_ID=42").toInt(), 1);
 
+    // Deleting a year asks first; No keeps it.
     p->DBGrid1->setCurrentIndex(p->fareModel()->index(0, SurveyFareModel::ColYear));
+    DialogScript::clearMessages();
+    DialogScript::pushAnswer(QMessageBox::No);
+    QTest::mouseClick(p->sbtn_Delete, Qt::LeftButton);
+    EXPECT_EQ(DialogScript::messageTexts(), QStringList { QStringLiteral("是否删除第1行的勘查费用？") });
+    EXPECT_EQ(p->fareModel()->rowCount(), 2);
+    DialogScript::pushAnswer(QMessageBox::Yes);
     QTest::mouseClick(p->sbtn_Delete, Qt::LeftButton);
     EXPECT_EQ(p->fareModel()->rowCount(), 1);
     EXPECT_EQ(p->fareModel()->rows().first().fare, "0.50");
@@ -463,6 +471,9 @@ TEST_F(LicenceFormTest, PickersFillTheirBoxes)
     p->sbtn_SelUnit->click();
     EXPECT_FALSE(p->EdtSurvey_Units->text().isEmpty());
     EXPECT_TRUE(p->EdtCertificate_No->text().startsWith("DEMO52"));
+    // A long name shows its beginning in a narrow box, the whole name as tool tip.
+    EXPECT_EQ(p->EdtSurvey_Units->cursorPosition(), 0);
+    EXPECT_EQ(p->EdtSurvey_Units->toolTip(), p->EdtSurvey_Units->text());
 
     // Cancelling a picker leaves the box as it was.
     DialogScript::pushDialog([](QDialog* d) {

@@ -18,7 +18,9 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
@@ -335,13 +337,31 @@ TEST_F(MaterialsFrameTest, MoveAndDeleteKeepPagesNumberedAndSelected)
         (QStringList { QStringLiteral("p1.jpg:1"), QStringLiteral("p2.jpg:2"), QStringLiteral("p3.jpg:3") }));
     EXPECT_EQ(f->selectedPage(), 2);
 
-    f->selectPage(0);
+    // Delete asks first; No keeps the page.
+    f->selectPage(1);
+    DialogScript::clearMessages();
+    DialogScript::pushAnswer(QMessageBox::No);
     f->btnDelete->click();
-    EXPECT_TRUE(DialogScript::messages().isEmpty()); // no confirmation
-    EXPECT_EQ(pageTitles(), (QStringList { QStringLiteral("p2.jpg:1"), QStringLiteral("p3.jpg:2") }));
-    EXPECT_EQ(f->selectedPage(), 0);
-    f->btnDelete->click();
-    f->btnDelete->click();
+    EXPECT_EQ(DialogScript::messageTexts(), QStringList { QStringLiteral("是否删除第2页“p2.jpg”？") });
+    EXPECT_EQ(pageTitles().size(), 3);
+    // Yes deletes it, and the page that took its place is selected; after the last page the
+    // new last page is.
+    const struct
+    {
+        QStringList left;
+        int selected;
+    } steps[] = {
+        { { QStringLiteral("p1.jpg:1"), QStringLiteral("p3.jpg:2") }, 1 },
+        { { QStringLiteral("p1.jpg:1") }, 0 },
+        { {}, -1 },
+    };
+    for (const auto& step : steps) {
+        DialogScript::pushAnswer(QMessageBox::Yes);
+        f->btnDelete->click();
+        EXPECT_EQ(pageTitles(), step.left);
+        EXPECT_EQ(f->selectedPage(), step.selected);
+        EXPECT_EQ(DialogScript::pendingAnswers(), 0);
+    }
     EXPECT_TRUE(pageTitles().isEmpty());
     EXPECT_EQ(f->selectedPage(), -1);
     EXPECT_FALSE(f->btnDelete->isEnabled());
@@ -385,30 +405,56 @@ TEST_F(MaterialsFrameTest, TiffPagesShowInTheViewerOnlyWhenAsked)
     // Deleting the page on display clears the viewer.
     f->selectPage(1);
     f->btnView->click();
+    DialogScript::pushAnswer(QMessageBox::Yes);
     f->btnDelete->click();
     EXPECT_FALSE(f->ImgEdit1->isImageDisplayed());
-    EXPECT_TRUE(DialogScript::messages().isEmpty());
+    EXPECT_EQ(DialogScript::messageTexts(), QStringList { QStringLiteral("是否删除第2页“b.tif”？") });
 }
 
-TEST_F(MaterialsFrameTest, OtherPagesAreWrittenToTheTemporaryFolderAndOpened)
+TEST_F(MaterialsFrameTest, JpegAndPdfPagesShowInTheViewer)
 {
     TMine_MiningPic_F* f = open();
     importScans({ file(QStringLiteral("one.pdf"), QStringLiteral("one.pdf")),
         file(QStringLiteral("p.jpg"), QStringLiteral("page.jpg")) });
-    writeFile(m_temp + QStringLiteral("older.pdf"), "old");
-    writeFile(m_temp + QStringLiteral("keep.PDF"), "other case");
-    writeFile(m_temp + QStringLiteral("keep.doc"), "other type");
-
     f->btnView->click();
-    ASSERT_EQ(m_opened, QStringList { m_temp + QStringLiteral("one.pdf") });
-    EXPECT_EQ(readFile(m_opened.first()), readFile(fixturePath(QStringLiteral("materials/one.pdf"))));
-    EXPECT_FALSE(QFile::exists(m_temp + QStringLiteral("older.pdf")));
-    EXPECT_TRUE(QFile::exists(m_temp + QStringLiteral("keep.PDF")));
-    EXPECT_TRUE(QFile::exists(m_temp + QStringLiteral("keep.doc")));
+    ASSERT_TRUE(f->ImgEdit1->isImageDisplayed()) << DialogScript::messageTexts().join('|').toStdString();
+    EXPECT_EQ(f->ImgEdit1->pageCount(), 1);
+    EXPECT_FALSE(f->ImgEdit1->image().isNull());
+    EXPECT_EQ(readFile(m_temp + QStringLiteral("browse.pdf")),
+        readFile(fixturePath(QStringLiteral("materials/one.pdf"))));
 
     // Double-click on a row shows it too.
     emit f->DBGridEh2->doubleClicked(pageModel()->index(1, PageListModel::ColTitle));
-    EXPECT_EQ(m_opened.last(), m_temp + QStringLiteral("p.jpg"));
+    ASSERT_TRUE(f->ImgEdit1->isImageDisplayed());
+    EXPECT_EQ(f->ImgEdit1->image().size(), QSize(32, 24));
+    EXPECT_TRUE(m_opened.isEmpty());
+    EXPECT_TRUE(DialogScript::messages().isEmpty());
+
+    // A page named .pdf that is no PDF is reported, not shown.
+    m_db->exec(QStringLiteral("update file_scan set Scan_image=? where title='one.pdf'"), { QByteArray("%PDF-x") });
+    f->selectPage(0);
+    f->btnView->click();
+    EXPECT_FALSE(f->ImgEdit1->isImageDisplayed());
+    ASSERT_EQ(DialogScript::messages().size(), 1);
+    EXPECT_TRUE(DialogScript::messageTexts().first().startsWith(QStringLiteral("不能打开文件：one.pdf")))
+        << DialogScript::messageTexts().first().toStdString();
+}
+
+TEST_F(MaterialsFrameTest, DocumentsAreWrittenToTheTemporaryFolderAndOpened)
+{
+    TMine_MiningPic_F* f = open();
+    DialogScript::pushFiles({ file(QStringLiteral("plan.txt"), QStringLiteral("plan.txt")) });
+    f->btnImportDoc->click();
+    writeFile(m_temp + QStringLiteral("older.txt"), "old");
+    writeFile(m_temp + QStringLiteral("keep.TXT"), "other case");
+    writeFile(m_temp + QStringLiteral("keep.doc"), "other type");
+
+    f->btnView->click();
+    ASSERT_EQ(m_opened, QStringList { m_temp + QStringLiteral("plan.txt") });
+    EXPECT_EQ(readFile(m_opened.first()), readFile(fixturePath(QStringLiteral("materials/plan.txt"))));
+    EXPECT_FALSE(QFile::exists(m_temp + QStringLiteral("older.txt")));
+    EXPECT_TRUE(QFile::exists(m_temp + QStringLiteral("keep.TXT")));
+    EXPECT_TRUE(QFile::exists(m_temp + QStringLiteral("keep.doc")));
     EXPECT_FALSE(f->ImgEdit1->isImageDisplayed());
     EXPECT_TRUE(DialogScript::messages().isEmpty());
 
@@ -417,15 +463,15 @@ TEST_F(MaterialsFrameTest, OtherPagesAreWrittenToTheTemporaryFolderAndOpened)
     f->btnView->click();
     ASSERT_EQ(DialogScript::messages().size(), 1);
     EXPECT_TRUE(DialogScript::messages().first().text.startsWith(
-        QStringLiteral("不能打开文件：") + QDir::toNativeSeparators(m_temp + QStringLiteral("p.jpg"))));
+        QStringLiteral("不能打开文件：") + QDir::toNativeSeparators(m_temp + QStringLiteral("plan.txt"))));
 }
 
 TEST_F(MaterialsFrameTest, PageNamesFromTheDatabaseNeverLeaveTheTemporaryFolder)
 {
     open();
     const int material = firstMaterial();
-    const QString outside = m_dir.path() + QStringLiteral("/evil.pdf");
-    const QStringList names = { QStringLiteral("../../x.pdf"), outside, QStringLiteral("..\\..\\y.doc"),
+    const QString outside = m_dir.path() + QStringLiteral("/evil.xls");
+    const QStringList names = { QStringLiteral("../../x.xls"), outside, QStringLiteral("..\\..\\y.doc"),
         QStringLiteral(".."), QStringLiteral("body.doc") };
     for (int i = 0; i < names.size(); ++i)
         m_db->exec(QStringLiteral("insert into file_scan(ID, pk_values, page_no, title, Scan_image) "
@@ -438,12 +484,12 @@ TEST_F(MaterialsFrameTest, PageNamesFromTheDatabaseNeverLeaveTheTemporaryFolder)
         f->btnView->click();
     }
     EXPECT_EQ(m_opened,
-        (QStringList { m_temp + QStringLiteral("x.pdf"), m_temp + QStringLiteral("evil.pdf"),
+        (QStringList { m_temp + QStringLiteral("x.xls"), m_temp + QStringLiteral("evil.xls"),
             m_temp + QStringLiteral("y.doc") }));
     for (const QString& path : std::as_const(m_opened))
         EXPECT_EQ(QFileInfo(path).absolutePath() + QLatin1Char('/'), m_temp);
     EXPECT_FALSE(QFile::exists(outside));
-    EXPECT_FALSE(QFile::exists(m_dir.path() + QStringLiteral("/x.pdf")));
+    EXPECT_FALSE(QFile::exists(m_dir.path() + QStringLiteral("/x.xls")));
     // ".." cannot be placed: reported, nothing opened. "body.doc" is never opened, but the
     // older copies of its type are removed.
     EXPECT_EQ(DialogScript::messageTexts(), QStringList { QStringLiteral("不能打开文件：..") });
@@ -454,8 +500,9 @@ TEST_F(MaterialsFrameTest, PageNamesFromTheDatabaseNeverLeaveTheTemporaryFolder)
 TEST_F(MaterialsFrameTest, ACopyThatCannotBeWrittenSaysTheDocumentIsOpen)
 {
     TMine_MiningPic_F* f = open();
-    importScans({ file(QStringLiteral("one.pdf"), QStringLiteral("one.pdf")) });
-    QDir().mkpath(m_temp + QStringLiteral("one.pdf")); // stands in for a file held open
+    DialogScript::pushFiles({ file(QStringLiteral("plan.txt"), QStringLiteral("plan.txt")) });
+    f->btnImportDoc->click();
+    QDir().mkpath(m_temp + QStringLiteral("plan.txt")); // stands in for a file held open
     f->btnView->click();
     ASSERT_EQ(DialogScript::messages().size(), 1);
     EXPECT_EQ(DialogScript::messages().first().text, QStringLiteral("该电子文档已打开。"));
@@ -507,4 +554,24 @@ TEST_F(MaterialsFrameTest, GridRowsAlternateTheirBackgrounds)
         EXPECT_EQ(shot.pixelColor(QPoint(x, y) * shot.devicePixelRatio()), expected[row]) << row;
     }
     EXPECT_EQ(GridCellDelegate::textColour(true), QColor(Qt::blue));
+}
+
+TEST_F(MaterialsFrameTest, ClickingAMaterialKeepsTheNumbersAndNamesInSight)
+{
+    TMine_MiningPic_F* f = open();
+    f->resize(900, 600);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+    QTableView* grid = f->DBGridEh1;
+    ASSERT_GT(grid->horizontalScrollBar()->maximum(), 0); // the name column is wider than the grid
+    // A click on the name cell of the third material, near the grid's right edge.
+    const QRect cell = grid->visualRect(materialModel()->index(2, MaterialListModel::ColName));
+    const QPoint at(grid->viewport()->width() - 5, cell.center().y());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
+    // Moving with the keyboard does not scroll sideways either.
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
 }

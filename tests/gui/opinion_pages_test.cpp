@@ -121,6 +121,17 @@ TEST_F(OpinionPagesTest, ViewOnlyRunShowsBothBureaus)
     EXPECT_TRUE(memos.first()->isReadOnly());
     EXPECT_EQ(memos.first()->toPlainText(), QStringLiteral("县局同意"));
     EXPECT_EQ(city->model()->rowCount(), 1);
+    // Whole permit numbers and dates: the least widths grow to fit them.
+    m_db->exec("update mine_setting_instance set permit_no='520000041000100001', "
+               "period_of_validity_start='2024-12-31' where mine_name='市一'");
+    auto again = open<TMine_ProspectApply_F>();
+    OpinionPanel* wide = panel(*again, "DBGrid31");
+    ASSERT_NE(wide, nullptr);
+    for (const int column : { int(OpinionSettingModel::ColPermitNo), int(OpinionSettingModel::ColValidFrom) }) {
+        const QString text = wide->model()->index(0, column).data().toString();
+        EXPECT_GE(wide->grid()->columnWidth(column), wide->grid()->fontMetrics().horizontalAdvance(text))
+            << text.toStdString();
+    }
     ASSERT_EQ(city->ideas().size(), 1);
     EXPECT_EQ(city->ideas().first().person, QStringLiteral("李四"));
     EXPECT_FALSE(form->isModified());

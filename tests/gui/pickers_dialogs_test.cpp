@@ -1,6 +1,7 @@
 // The picker dialogs and their launchers, driven through scripted dialogs.
 #include "gui/common/Dialogs.h"
 #include "gui/pickers/Launchers.h"
+#include "gui/pickers/TreePickerDialog.h"
 #include "gui/pickers/TMine_SelCanton_F.h"
 #include "gui/pickers/TMine_SelMineKind_F.h"
 #include "gui/pickers/TMine_SelSurveyUnit_F.h"
@@ -8,6 +9,8 @@
 
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -139,9 +142,10 @@ TEST_F(PickerDialogsTest, SurveyUnitColumnsShowWholeNamesAndNumbers)
     EXPECT_GE(grid->columnWidth(1), fm.horizontalAdvance(cert));
     // Short texts keep the least widths.
     EXPECT_GE(grid->columnWidth(2), 160);
-    // Sorted by name: 乙队 first. The whole text is also the cell's tool tip.
-    ASSERT_EQ(grid->item(1, 0)->text(), name);
-    EXPECT_EQ(grid->item(1, 0)->toolTip(), name);
+    // Sorted by name in pinyin order: 贵 (gui) before 乙 (yi). The whole text is also the
+    // cell's tool tip.
+    ASSERT_EQ(grid->item(0, 0)->text(), name);
+    EXPECT_EQ(grid->item(0, 0)->toolTip(), name);
 }
 
 TEST_F(PickerDialogsTest, SurveyUnitPickerSearchesAndAccepts)
@@ -191,4 +195,104 @@ TEST_F(PickerDialogsTest, SurveyUnitPickerSearchesAndAccepts)
     ASSERT_TRUE(SelectSurveyUnit(cert, unit));
     EXPECT_EQ(cert, QStringLiteral("C2"));
     EXPECT_EQ(unit, QStringLiteral("乙队"));
+}
+
+TEST_F(PickerDialogsTest, SurveyUnitRegisterIsKeptFromThePicker)
+{
+    using ui::DialogScript;
+    TMine_SelSurveyUnit_F picker;
+    ASSERT_TRUE(picker.OpenUnitList());
+    const int shipped = picker.grid()->rowCount();
+    const auto click = [&picker](const char* name) {
+        QTest::mouseClick(picker.findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
+    };
+    // Fills the editor: every non-null text replaces its field; then 确定, then 取消 when the
+    // entry was refused (the editor stays open with the reason shown).
+    const auto editor = [](const char* certificate, const char* name) {
+        return [certificate, name](QDialog* d) {
+            const auto retype = [d](const char* field, const char* text) {
+                if (!text)
+                    return;
+                auto* e = d->findChild<QLineEdit*>(QLatin1String(field));
+                e->clear();
+                QTest::keyClicks(e, QString::fromUtf8(text));
+            };
+            retype("EdtCertificate", certificate);
+            retype("EdtUnitName", name);
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+            if (d->result() != QDialog::Accepted)
+                QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnCancel")), Qt::LeftButton);
+            return d->result();
+        };
+    };
+    const auto current = [&picker] {
+        const int row = picker.grid()->currentRow();
+        return picker.grid()->item(row, 1)->text() + u'|' + picker.grid()->item(row, 0)->text();
+    };
+
+    // Refused entries leave the register as it was.
+    DialogScript::pushDialog(editor("5200001234567899", "黔南某院")); // typing stops at 14 characters
+    click("btnAddUnit");
+    DialogScript::pushDialog(editor("52000012345678", "   "));
+    click("btnAddUnit");
+    EXPECT_EQ(DialogScript::messageTexts(), QStringList { QStringLiteral("勘查单位名称不能为空") });
+    DialogScript::pushDialog(editor("DEMO5200000001", "重号"));
+    click("btnAddUnit");
+    EXPECT_EQ(DialogScript::messageTexts().last(), QStringLiteral("资格证号“DEMO5200000001”已登记"));
+    EXPECT_EQ(picker.grid()->rowCount(), shipped + 1);
+    EXPECT_EQ(current(), QStringLiteral("52000012345678|黔南某院"));
+
+    DialogScript::pushDialog(editor(nullptr, "黔南某勘查院"));
+    click("btnEditUnit");
+    EXPECT_EQ(current(), QStringLiteral("52000012345678|黔南某勘查院"));
+    EXPECT_EQ(m_db->scalar("select survey_units from mine_survey_qualification where certificate_no=?",
+                  { QStringLiteral("52000012345678") }),
+        QStringLiteral("黔南某勘查院"));
+
+    DialogScript::clearMessages();
+    DialogScript::pushAnswer(QMessageBox::No);
+    click("btnRemoveUnit");
+    EXPECT_EQ(picker.grid()->rowCount(), shipped + 1);
+    DialogScript::pushAnswer(QMessageBox::Yes);
+    click("btnRemoveUnit");
+    EXPECT_EQ(DialogScript::messageTexts().last(),
+        QStringLiteral("确定删除勘查单位“黔南某勘查院”（52000012345678）吗？"));
+    EXPECT_EQ(picker.grid()->rowCount(), shipped);
+
+    const QString sheet = m_db->dir() + QStringLiteral("/register.csv");
+    kq::test::writeFile(sheet, "证号,单位\nN1,新院\nDEMO5200000002,改名队\n");
+    DialogScript::pushFile(sheet);
+    click("btnImportUnits");
+    EXPECT_EQ(DialogScript::messageTexts().last(), QStringLiteral("导入完成：新增 1 个勘查单位，更新 1 个。"));
+    EXPECT_EQ(picker.grid()->rowCount(), shipped + 1);
+}
+
+TEST_F(PickerDialogsTest, TreePickersNarrowToTheSearchText)
+{
+    TMine_SelCanton_F canton;
+    ASSERT_TRUE(canton.BuildTree());
+    QTest::keyClicks(canton.searchEdit(), QStringLiteral("南明"));
+    QTreeWidgetItem* found = canton.tree()->currentItem();
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->text(0), QStringLiteral("南明区"));
+    EXPECT_FALSE(found->isHidden());
+    EXPECT_TRUE(findItem(canton.tree(), QStringLiteral("遵义市"))->isHidden());
+    EXPECT_FALSE(findItem(canton.tree(), QStringLiteral("贵阳市"))->isHidden()); // above the match
+    QTest::mouseClick(canton.findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+    EXPECT_EQ(canton.result(), QDialog::Accepted);
+    EXPECT_EQ(canton.SelectedCode, QStringLiteral("520102"));
+
+    // A code finds its node too; no match leaves nothing to choose; clearing shows all again.
+    TMine_SelMineKind_F mineral;
+    ASSERT_TRUE(mineral.BuildTree());
+    QTest::keyClicks(mineral.searchEdit(), QStringLiteral("0101"));
+    ASSERT_NE(mineral.tree()->currentItem(), nullptr);
+    EXPECT_EQ(mineral.tree()->currentItem()->text(0), QStringLiteral("煤"));
+    QTest::keyClicks(mineral.searchEdit(), QStringLiteral("9"));
+    EXPECT_EQ(mineral.tree()->currentItem(), nullptr);
+    ui::DialogScript::clearMessages();
+    QTest::mouseClick(mineral.findChild<QPushButton*>(QStringLiteral("btnOk")), Qt::LeftButton);
+    EXPECT_EQ(ui::DialogScript::messageTexts(), QStringList { QStringLiteral("请选择节点") });
+    mineral.searchEdit()->clear();
+    EXPECT_FALSE(findItem(mineral.tree(), QStringLiteral("空类"))->isHidden());
 }

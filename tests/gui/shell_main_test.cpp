@@ -2,7 +2,9 @@
 #include "core/data/Business.h"
 #include "core/data/Database.h"
 #include "core/data/RunState.h"
+#include "core/exchange/PackageExport.h"
 #include "gui/common/Dialogs.h"
+#include "gui/exchange/TMine_InOut_F.h"
 #include "gui/forms/FormFactory.h"
 #include "gui/forms/TMine_FrameBase_F.h"
 #include "gui/shell/TMine_AttornApplyType_F.h"
@@ -15,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -474,9 +477,14 @@ TEST_F(ShellMainTest, PartialTransferGetsAnotherPartAndLosesItAgain)
     EXPECT_EQ(DialogScript::messageTexts().last(), QStringLiteral("扫描材料不能删除！"));
     EXPECT_EQ(m_window->entryIds().size(), 3);
 
-    // Removing the unsaved entry.
+    // Removing the unsaved entry asks first; No keeps it.
     list("ListBox2")->setCurrentRow(1);
-    QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("SbtnDeleteCoord")), Qt::LeftButton);
+    DialogScript::pushAnswer(QMessageBox::No);
+    QTest::mouseClick(tool("SbtnDeleteCoord"), Qt::LeftButton);
+    EXPECT_EQ(DialogScript::messageTexts().last(), QStringLiteral("是否删除申请表单“（保留部分）矿山名称”？"));
+    EXPECT_EQ(m_window->entryIds().size(), 3);
+    DialogScript::pushAnswer(QMessageBox::Yes);
+    QTest::mouseClick(tool("SbtnDeleteCoord"), Qt::LeftButton);
     EXPECT_EQ(DialogScript::messageTexts().last(), QStringLiteral("删除成功！"));
     EXPECT_EQ(m_window->entryIds(), (QStringList { "11", "-2" }));
     EXPECT_EQ(list("ListBox2")->currentRow(), 0);
@@ -510,4 +518,31 @@ TEST_F(ShellMainTest, DeletingTheOnlyProjectEmptiesTheWindow)
     EXPECT_EQ(m_window->dockedWidget(), nullptr);
     EXPECT_EQ(m_db->count(QStringLiteral("Mine_Proj")), 0);
     EXPECT_EQ(m_db->count(QStringLiteral("mine_prospect_base_apply")), 0);
+}
+
+TEST_F(ShellMainTest, AnImportedProjectIsSelected)
+{
+    project(1, QStringLiteral("甲"), Busi::Licence);
+    project(2, QStringLiteral("乙"), Busi::Licence);
+    QTemporaryDir out;
+    ExportRequest request;
+    request.mineId = QStringLiteral("2");
+    request.busiNo = Busi::Licence;
+    request.folder = out.path();
+    request.packageName = QStringLiteral("乙");
+    const ExportResult exported = ExportPackage(request);
+    ASSERT_EQ(exported.status, ExchangeStatus::Ok) << exported.error.toStdString();
+    start(Busi::Licence);
+    EXPECT_EQ(list("ListBox1")->currentRow(), 0);
+
+    const QString package = exported.packagePath;
+    DialogScript::pushDialog([package](QDialog* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("edtMDBPath"))->setText(package);
+        QTest::mouseClick(d->findChild<QToolButton*>(QStringLiteral("SpeedbtnImport")), Qt::LeftButton);
+        return d->result();
+    });
+    QTest::mouseClick(tool("ToolButton9"), Qt::LeftButton);
+    EXPECT_EQ(m_window->projectIds(), (QStringList { "1", "2", "3" }));
+    EXPECT_EQ(list("ListBox1")->currentRow(), 2);
+    EXPECT_EQ(run().gMineId, QStringLiteral("3"));
 }

@@ -46,7 +46,12 @@ struct RefFile
     const char* file;
     const char* table;
     const char* columns; // target columns, in the file's column order
+    // The user maintains this table: a refresh adds the shipped rows whose key is missing and
+    // keeps every row there (the user's additions and edits).
+    bool userMaintained = false;
 };
+
+enum class RefMode { Fill, Refresh };
 
 const RefFile Files[] = {
     { ":/refdata/canton_52.csv", "mine_canton_code", "Code,NAME" },
@@ -55,12 +60,10 @@ const RefFile Files[] = {
     { ":/refdata/words.csv", "mine_integrate_words", "kind,code,Name" },
     { ":/refdata/require_file.csv", "REQUIRE_FILE", "busino,ck_flag,File_name" },
     { ":/refdata/survey_units_sample.csv", "mine_survey_qualification",
-        "certificate_no,survey_units,units_address,approve_operation,Legal_representative" },
+        "certificate_no,survey_units,units_address,approve_operation,Legal_representative", true },
 };
 
-} // namespace
-
-bool fillReferenceData(QSqlDatabase db, QString* error)
+bool loadReferenceData(QSqlDatabase db, RefMode mode, QString* error)
 {
     WriteTransaction tx(db);
     if (!tx.begin(error))
@@ -79,8 +82,17 @@ bool fillReferenceData(QSqlDatabase db, QString* error)
         for (int i = 0; i < cols.size(); ++i)
             marks << QStringLiteral("?");
         QSqlQuery q(db);
-        if (!q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(QLatin1String(rf.table), cols.join(QLatin1Char(',')),
+        if (mode == RefMode::Refresh && !rf.userMaintained
+            && !q.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(rf.table)))) {
+            if (error)
+                *error = QStringLiteral("%1：%2").arg(QLatin1String(rf.table), q.lastError().text());
+            return false;
+        }
+        const QString insert = mode == RefMode::Refresh && rf.userMaintained
+            ? QStringLiteral("INSERT OR IGNORE INTO")
+            : QStringLiteral("INSERT INTO");
+        if (!q.prepare(QStringLiteral("%1 %2 (%3) VALUES (%4)")
+                           .arg(insert, QLatin1String(rf.table), cols.join(QLatin1Char(',')),
                                marks.join(QLatin1Char(','))))) {
             if (error)
                 *error = q.lastError().text();
@@ -100,6 +112,18 @@ bool fillReferenceData(QSqlDatabase db, QString* error)
         }
     }
     return tx.commit(error);
+}
+
+} // namespace
+
+bool fillReferenceData(QSqlDatabase db, QString* error)
+{
+    return loadReferenceData(db, RefMode::Fill, error);
+}
+
+bool refreshReferenceData(QSqlDatabase db, QString* error)
+{
+    return loadReferenceData(db, RefMode::Refresh, error);
 }
 
 } // namespace kq

@@ -81,8 +81,8 @@ bool WriteInspection(int inspectId, const InspectValues& v, QSqlDatabase db, QSt
     }
     if (!v.fillInFormDate.isEmpty())
         set(QStringLiteral("Fill_In_Form_Date"), v.fillInFormDate);
-    if (v.economyType.index >= 0 && !v.economyType.code.isEmpty())
-        set(QStringLiteral("economy_kind"), v.economyType.code);
+    if (QVariant code; codedColumnValue(v.economyType, &code))
+        set(QStringLiteral("economy_kind"), code);
     set(QStringLiteral("EFFECT_DATE_START"), textOrNull(v.effectDateStart));
     set(QStringLiteral("EFFECT_DATE_STOP"), textOrNull(v.effectDateStop));
     set(QStringLiteral("SURVEY_MINE_KIND"), v.surveyMineKind.code);

@@ -184,8 +184,9 @@ bool WriteBaseInfo(
         { v.obtainMethod, "mine_obtain_method" }, { v.economyType, "economy_kind" },
         { v.orgKind, "IN_ORGKIND" } };
     for (const auto& c : coded) {
-        if (c.value.index >= 0 && !c.value.code.isEmpty())
-            set(c.column, c.value.code);
+        QVariant code;
+        if (codedColumnValue(c.value, &code))
+            set(c.column, code.toString()); // an empty text is written as NULL
     }
     binds << applyId;
     return updateOne(

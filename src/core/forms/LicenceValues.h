@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 namespace kq {
 
@@ -13,6 +14,22 @@ struct CodedValue
     int index = -1;
     QString code;
 };
+
+// What saving a coded drop-down does to its column: a selected item writes its code (true,
+// `column` = code); a cleared drop-down clears the column (true, `column` = NULL); a text that
+// matches no item leaves the stored code alone (false).
+inline bool codedColumnValue(const CodedValue& value, QVariant* column)
+{
+    if (value.text.trimmed().isEmpty()) {
+        *column = QVariant();
+        return true;
+    }
+    if (value.index >= 0 && !value.code.isEmpty()) {
+        *column = value.code;
+        return true;
+    }
+    return false;
+}
 
 // An edit box filled by a picker: it shows a name and keeps the code beside it.
 struct PickedValue

@@ -390,9 +390,9 @@ bool WriteTransferBodies(int mineId, const TransferValues& v, QSqlDatabase db, Q
     QVariantList binds { textOrNull(v.proposer), textOrNull(v.telephone), textOrNull(v.address),
         textOrNull(v.postalcode), textOrNull(v.legalRepresentative), textOrNull(v.bankOfDeposit),
         textOrNull(v.bankAccount), textOrNull(v.linkMan) };
-    if (v.economyType.index >= 0 && !v.economyType.code.isEmpty()) {
+    if (QVariant code; codedColumnValue(v.economyType, &code)) {
         sql += QStringLiteral(", economy_kind=?");
-        binds << v.economyType.code;
+        binds << code;
     }
     sql += QStringLiteral(" where TRANSFER_ID in (%1)").arg(ProjectTransfers);
     binds << mineId;
@@ -444,8 +444,8 @@ bool WriteHistory(int transferId, const TransferValues& v, int* hisId, QSqlDatab
     set("OldEffect_Date_Start", textOrNull(v.oldEffectDateStart));
     set("OldEffect_Date_Stop", textOrNull(v.oldEffectDateStop));
     set("superior_sign_date", textOrNull(v.superiorSignDate));
-    if (v.acceptAim.index >= 0 && !v.acceptAim.code.isEmpty())
-        set("Accept_Aim", v.acceptAim.code);
+    if (QVariant code; codedColumnValue(v.acceptAim, &code))
+        set("Accept_Aim", code);
     binds << his;
     if (!updateOne(
             QStringLiteral("update mine_prospect_transfer_apphis set %1 where His_ID=?").arg(sets.join(u',')),

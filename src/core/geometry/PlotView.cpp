@@ -140,4 +140,18 @@ void PlotView::pan(const QPointF& from, const QPointF& to)
     m_panY += (from.y() - to.y()) / scale();
 }
 
+QString zoomPercentText(double zoom)
+{
+    const double percent = zoom * 100.0;
+    const int decimals = percent >= 100.0 ? 0 : percent >= 10.0 ? 1 : 2;
+    QString text = QString::number(percent, 'f', decimals);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text + QLatin1Char('%');
+}
+
 } // namespace kq

@@ -3,6 +3,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
+#include <QString>
 
 namespace kq {
 
@@ -77,5 +78,10 @@ private:
     double m_panX = 0;
     double m_panY = 0;
 };
+
+// A zoom factor as a plain percentage for the status line: whole percents from 100% up
+// ("98430%"), one decimal from 10% ("12.5%"), two below ("0.35%"); no exponent, no trailing
+// zeros.
+QString zoomPercentText(double zoom);
 
 } // namespace kq

@@ -77,6 +77,21 @@ bool isTiffName(const QString& name)
     return nameExtension(name) == QLatin1String("TIF");
 }
 
+bool isViewerPageName(const QString& name)
+{
+    const QString ext = nameExtension(name);
+    return ext == QLatin1String("TIF") || ext == QLatin1String("JPG") || ext == QLatin1String("PDF");
+}
+
+QString viewerCopyName(const QString& browseName, const QString& pageName)
+{
+    if (isTiffName(pageName))
+        return browseName;
+    // A scan of another kind keeps the browse name's stem with its own extension.
+    const qsizetype dot = browseName.lastIndexOf(QLatin1Char('.'));
+    return (dot > 0 ? browseName.left(dot) : browseName) + QLatin1Char('.') + nameExtension(pageName).toLower();
+}
+
 bool storesNameInTitle(const QString& name, ImportKind kind)
 {
     if (kind == ImportKind::Document)

@@ -26,8 +26,14 @@ QString pageFileName(const QString& path);
 // when the name has no full stop.
 QString nameExtension(const QString& name);
 
-// Whether a page of this name is shown in the image viewer (extension "TIF").
+// Whether a page of this name is a TIFF (extension "TIF").
 bool isTiffName(const QString& name);
+// Whether a page of this name is shown in the built-in viewer: a scan ("TIF", "JPG", "PDF");
+// documents open with the desktop's program.
+bool isViewerPageName(const QString& name);
+// The name of the viewed copy of a page in the temporary folder: the configured browse name
+// for a TIFF ("browse.tif"), its stem with the page's extension otherwise ("browse.pdf").
+QString viewerCopyName(const QString& browseName, const QString& pageName);
 // Whether an imported scan keeps its name in `title` (extension "JPG" or "PDF"); any other
 // scan keeps it in `notes`. Documents always use `title`.
 bool storesNameInTitle(const QString& name, ImportKind kind);

@@ -1,7 +1,10 @@
 #include "core/pickers/PickerData.h"
 #include "core/data/StoreHelpers.h"
 
+#include <QCollator>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace kq {
 
@@ -99,11 +102,15 @@ bool ListSurveyUnits(QList<SurveyUnitRow>* rows, QSqlDatabase db, QString* error
 {
     rows->clear();
     QSqlQuery q(db);
-    if (!selectFirst(q,
-            SurveyColumns + QStringLiteral(" where survey_units is not null order by survey_units"), {},
-            error))
+    if (!selectFirst(q, SurveyColumns + QStringLiteral(" where survey_units is not null"), {}, error))
         return false;
-    return readSurveyRows(q, rows);
+    readSurveyRows(q, rows);
+    // Chinese names sort by the Chinese collation (pinyin), not by code point.
+    QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
+    std::stable_sort(rows->begin(), rows->end(), [&collator](const SurveyUnitRow& a, const SurveyUnitRow& b) {
+        return collator.compare(a.unitName.toString(), b.unitName.toString()) < 0;
+    });
+    return true;
 }
 
 bool SearchSurveyUnits(const QString& unitText, const QString& certText, QList<SurveyUnitRow>* rows,

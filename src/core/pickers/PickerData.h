@@ -35,7 +35,7 @@ struct SurveyUnitRow
     QVariant legalRepresentative;
 };
 
-// Every unit that has a name, sorted by name.
+// Every unit that has a name, sorted by name in the Chinese collation.
 bool ListSurveyUnits(QList<SurveyUnitRow>* rows, QSqlDatabase db = mainDb(), QString* error = nullptr);
 
 // Units whose name contains `unitText` and/or whose certificate number contains `certText`

@@ -26,7 +26,8 @@ bool ListEntries(const QString& busiNo, const QString& mineId, QString* attornTy
                 { mineId }, error))
             return false;
         for (bool row = q.isValid(); row; row = q.next()) {
-            const QString name = q.value(1).toString();
+            // Names are shown trimmed; a name of blanks only is no name.
+            const QString name = q.value(1).toString().trimmed();
             entries->append(
                 { name.isEmpty() ? PlaceholderEntryName : name, q.value(0).toString(), FormEntryKind });
         }

@@ -108,4 +108,26 @@ bool FindProject(const QString& mineId, ProjectItem* item, bool* found, QSqlData
     return true;
 }
 
+bool ProjectRemark(const QString& mineId, QString* remark, QSqlDatabase db, QString* error)
+{
+    remark->clear();
+    QSqlQuery q(db);
+    if (!RunQuery(1, q, QStringLiteral("select Remark from Mine_Proj where Mine_ID=?"), { mineId }, error))
+        return false;
+    if (q.isValid())
+        *remark = q.value(0).toString().trimmed();
+    return true;
+}
+
+QString changeSubKindCaption(const QString& remark)
+{
+    if (remark == QLatin1String("1"))
+        return QStringLiteral("一般变更");
+    if (remark == QLatin1String("2"))
+        return QStringLiteral("转让变更");
+    if (remark == QLatin1String("3"))
+        return QStringLiteral("换证");
+    return remark;
+}
+
 } // namespace kq

@@ -4,7 +4,12 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QQueue>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace kq::ui {
 
@@ -70,7 +75,36 @@ QMessageBox::StandardButton message(QWidget* parent, const QString& title, const
     QMessageBox box(toIcon(icon), title, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
+    fitLongText(&box);
     return QMessageBox::StandardButton(box.exec());
+}
+
+void fitLongText(QMessageBox* box)
+{
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    if (!label || !grid)
+        return;
+    const QScreen* screen = box->screen();
+    const int limit = (screen ? screen->availableGeometry().height() : 768) * 3 / 5;
+    if (label->sizeHint().height() <= limit)
+        return;
+    // The text goes into a scroll box no taller than three fifths of the screen, so the
+    // buttons below it stay on the screen however many lines there are.
+    const int index = grid->indexOf(label);
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    grid->removeWidget(label);
+    auto* area = new QScrollArea(box);
+    area->setObjectName(QStringLiteral("messageScroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    label->setTextInteractionFlags(label->textInteractionFlags() | Qt::TextSelectableByMouse);
+    area->setWidget(label);
+    area->setFixedHeight(limit);
+    area->setMinimumWidth(label->sizeHint().width() + area->verticalScrollBar()->sizeHint().width() + 4);
+    grid->addWidget(area, row, column, rowSpan, columnSpan);
 }
 
 void info(QWidget* parent, const QString& text, const QString& title)

@@ -20,6 +20,10 @@ QMessageBox::StandardButton message(QWidget* parent, const QString& title, const
     QMessageBox::StandardButtons buttons = QMessageBox::Ok,
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
+// Puts the text of a message box too tall for the screen into a scroll box, so its buttons
+// stay reachable (message() does this for every box it shows).
+void fitLongText(QMessageBox* box);
+
 // "提示" with an OK button (information icon), and "警告" with a warning icon.
 void info(QWidget* parent, const QString& text, const QString& title = QStringLiteral("提示"));
 void warn(QWidget* parent, const QString& text, const QString& title = QStringLiteral("警告"));

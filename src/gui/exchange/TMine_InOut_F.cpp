@@ -1,9 +1,11 @@
 #include "gui/exchange/TMine_InOut_F.h"
 
+#include "core/data/Business.h"
 #include "core/data/RunState.h"
 #include "core/exchange/CompletenessCheck.h"
 #include "core/exchange/PackageExport.h"
 #include "core/exchange/PackageImport.h"
+#include "core/shell/ProjectList.h"
 #include "gui/common/Dialogs.h"
 
 #include <QApplication>
@@ -107,6 +109,7 @@ void TMine_InOut_F::prepareImport()
     ImportMode = true;
     m_speedbtnExport->setVisible(false);
     m_speedbtnImport->setVisible(true);
+    m_label1->setText(QStringLiteral("报盘文件选择:"));
     setWindowTitle(QStringLiteral("导入数据"));
 }
 
@@ -194,7 +197,9 @@ void TMine_InOut_F::SpeedbtnExportClick()
         return;
     }
     m_exportedPath = result.packagePath;
-    ui::info(this, QStringLiteral("导出数据成功！"));
+    // The full path: the file name may differ from the project's caption (unsafe characters).
+    ui::info(this,
+        QStringLiteral("导出数据成功！\n报盘文件：%1").arg(QDir::toNativeSeparators(result.packagePath)));
     accept();
 }
 
@@ -232,7 +237,7 @@ void TMine_InOut_F::showImportResult(const ImportResult& result)
     switch (result.outcome) {
     case ImportOutcome::Ok:
         NewMineId = result.newMineId;
-        ui::info(this, QStringLiteral("数据导入成功！"));
+        ui::info(this, QStringLiteral("数据导入成功！") + importedSubKindNote(result.newMineId));
         accept();
         return;
     case ImportOutcome::WrongBusiness:
@@ -249,6 +254,23 @@ void TMine_InOut_F::showImportResult(const ImportResult& result)
         break;
     }
     ui::warn(this, QStringLiteral("数据导入失败！\n%1").arg(result.text()), QStringLiteral("提示"));
+}
+
+QString TMine_InOut_F::importedSubKindNote(const QString& mineId) const
+{
+    // A change run lists only the projects of its sub-kind: a project of another one would
+    // seem to vanish, so the message says where it is.
+    const QString runKind = run().gBusiRemark;
+    if (run().gBusiNo != Busi::Change || runKind.isEmpty())
+        return {};
+    QString kind;
+    QString error;
+    if (!ProjectRemark(mineId, &kind, mainDb(), &error) || kind == runKind)
+        return {};
+    if (kind.isEmpty())
+        return QStringLiteral("\n导入的项目没有注明变更类型，在各类变更的项目列表中都不会列出。");
+    return QStringLiteral("\n导入的项目属于“%1”，当前是“%2”：请重新启动程序并选择“%1”查看该项目。")
+        .arg(changeSubKindCaption(kind), changeSubKindCaption(runKind));
 }
 
 void TMine_InOut_F::setBusy(bool busy)

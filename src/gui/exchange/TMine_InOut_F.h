@@ -50,6 +50,9 @@ private:
     void showProgress(int position);
     // Shows the outcome of an import and closes the window after a success.
     void showImportResult(const ImportResult& result);
+    // In a change run, the line telling that the imported project belongs to another
+    // sub-kind (and so is not listed); empty otherwise.
+    QString importedSubKindNote(const QString& mineId) const;
 
     QLabel* m_label1;
     QLineEdit* m_edtMDBPath;

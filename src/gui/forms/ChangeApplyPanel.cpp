@@ -92,7 +92,6 @@ ChangeApplyPanel::ChangeApplyPanel(QWidget* parent)
     dateRow->addSpacing(12);
     dateRow->addWidget(caption(QStringLiteral("项目档案号"), "maroon", this));
     dateRow->addWidget(EdtProject_record_no);
-    dateRow->addWidget(caption(QStringLiteral("首次取得探矿权的证号"), "maroon", this));
     dateRow->addStretch();
     grid->addWidget(caption(QStringLiteral("首次设立时间"), "maroon", this), 0, 0);
     grid->addLayout(dateRow, 0, 1);

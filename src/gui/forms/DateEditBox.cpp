@@ -65,6 +65,16 @@ void DateEditBox::setDateText(const QString& text)
     setDate(parseDate(text));
 }
 
+QString DateEditBox::text() const
+{
+    return m_edit->text();
+}
+
+bool DateEditBox::hasInvalidText() const
+{
+    return !m_edit->text().trimmed().isEmpty() && !parseDate(m_edit->text()).isValid();
+}
+
 QDate DateEditBox::date() const
 {
     return parseDate(m_edit->text());

@@ -11,7 +11,7 @@ namespace kq {
 
 // A date editor that may be empty: a line edit for typing "yyyy-MM-dd" and a drop-down
 // button with a calendar and "清空". Typed text that is not a date is put back to the last
-// valid value when the editor loses focus.
+// valid value when the editor loses focus; until then the form's checks refuse it.
 class DateEditBox : public QWidget
 {
     Q_OBJECT
@@ -26,6 +26,10 @@ public:
     void setDate(const QDate& date);
     void clear();
     bool isEmpty() const { return dateText().isEmpty(); }
+    // The text as typed, and whether it is neither empty nor a date (such as "2024-02-30" or
+    // an unfinished "2024-0"); the form's checks refuse that instead of storing no date.
+    QString text() const;
+    bool hasInvalidText() const;
 
     QLineEdit* lineEdit() const { return m_edit; }
 

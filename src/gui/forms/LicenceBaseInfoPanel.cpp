@@ -76,6 +76,11 @@ LicenceBaseInfoPanel::LicenceBaseInfoPanel(QWidget* parent)
     sbtn_SelCanton = pickerButton("sbtn_SelCanton", QStringLiteral("选择行政区"));
     EdtSurvey_Units = lineEdit("EdtSurvey_Units", 150);
     EdtSurvey_Units->setReadOnly(true);
+    // A long unit name shows its beginning, not its end, in a narrow box.
+    connect(EdtSurvey_Units, &QLineEdit::textChanged, EdtSurvey_Units, [this](const QString& text) {
+        EdtSurvey_Units->setCursorPosition(0);
+        EdtSurvey_Units->setToolTip(text);
+    });
     sbtn_SelUnit = pickerButton("sbtn_SelUnit", QStringLiteral("选择勘查单位"));
     EdtCertificate_No = textBox("EdtCertificate_No");
     EdtGeography_location = textBox("EdtGeography_location");

@@ -175,6 +175,12 @@ bool OpinionPanel::load(const QString& applyNo, QString* error)
     const bool ok = ReadSettingInstances(applyNo, m_bureau, &rows, mainDb(), error)
         && ReadSettingIdeas(applyNo, m_bureau, &ideas, mainDb(), error);
     m_model->setRows(ok ? rows : QList<SettingInstanceRow>());
+    // The fixed widths are least widths: a column grows to show its whole permit numbers and
+    // dates rather than cut them.
+    for (int c = 0; c < OpinionSettingModel::ColumnCount; ++c) {
+        if (m_grid->columnWidth(c) < m_grid->sizeHintForColumn(c))
+            m_grid->setColumnWidth(c, m_grid->sizeHintForColumn(c));
+    }
     m_ideas = ok ? ideas : QList<SettingIdeaRow>();
     showIdeas();
     return ok;

@@ -2,6 +2,7 @@
 
 #include "core/forms/FormSave.h"
 #include "gui/common/Dialogs.h"
+#include "gui/forms/FieldFaults.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -128,7 +129,16 @@ bool TMine_FrameBase_F::WriteData()
 
 bool TMine_FrameBase_F::CheckData()
 {
-    return true;
+    clearFaultMarks(this);
+    QList<QWidget*> fields;
+    const QStringList faults = invalidDateFaults(this, &fields);
+    if (faults.isEmpty())
+        return true;
+    for (int i = 0; i < faults.size(); ++i)
+        markFaulty(fields.at(i), faults.at(i));
+    showFaultyField(fields.first());
+    ui::warn(this, faults.join(QLatin1Char('\n')));
+    return false;
 }
 
 bool TMine_FrameBase_F::SaveData()
@@ -239,6 +249,11 @@ bool TMine_FrameBase_F::showSaveResult(const SaveResult& result)
         ui::message(this, result.title, result.message + QStringLiteral("\n") + result.error,
             result.warning ? ui::Icon::Warning : ui::Icon::Information);
     return false;
+}
+
+bool TMine_FrameBase_F::isNotInput(const QWidget* widget)
+{
+    return widget->property(NotInputProperty).toBool();
 }
 
 void TMine_FrameBase_F::markNotInput(QWidget* widget)

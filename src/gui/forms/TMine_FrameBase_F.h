@@ -24,8 +24,9 @@ public:
     explicit TMine_FrameBase_F(QWidget* parent = nullptr);
     ~TMine_FrameBase_F() override;
 
-    // The base class does no database work. LoadData and ReadData do nothing; CheckData finds
-    // no fault (true); NewData, WriteData and SaveData write nothing and so report no success
+    // The base class does no database work. LoadData and ReadData do nothing; CheckData clears
+    // the fault marks and refuses a date editor holding text that is not a date, naming the
+    // field and marking it (the derived forms' checks come after it); NewData, WriteData and SaveData write nothing and so report no success
     // (false), which keeps the host from announcing a save that did not happen.
     virtual void LoadData(const QString& applyId);
     virtual void ReadData();
@@ -54,6 +55,11 @@ public:
     // marked with markNotInput() (one that only switches what is shown) is left out.
     void trackChanges();
     static void markNotInput(QWidget* widget);
+    static bool isNotInput(const QWidget* widget);
+
+    // A view-only run: every input under the frame becomes read-only (and looks it) and a
+    // "只读" banner is shown above the pages. Safe to call again.
+    void showReadOnly();
 
 Q_SIGNALS:
     void modifiedChanged(bool modified);

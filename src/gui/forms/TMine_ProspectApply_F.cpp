@@ -8,6 +8,7 @@
 #include "core/geometry/CoordStore.h"
 #include "core/shell/ProjectList.h"
 #include "gui/common/Dialogs.h"
+#include "gui/forms/FieldFaults.h"
 #include "gui/forms/FormHost.h"
 #include "gui/forms/LicenceBaseInfoPanel.h"
 #include "gui/forms/OpinionPanel.h"
@@ -125,6 +126,8 @@ void TMine_ProspectApply_F::ReadData()
     m_coords->setViewOnly(viewOnly);
     // The bureaus' pages of a handled application exist only in a view-only run.
     OpinionPanel::ShowOpinionPages(this, m_applyNo, viewOnly);
+    if (viewOnly)
+        showReadOnly();
 
     trackChanges();
     setModified(false);
@@ -170,6 +173,9 @@ void TMine_ProspectApply_F::OpenSurveyFares()
 bool TMine_ProspectApply_F::NewData()
 {
     TMine_FrameBase_F::NewData();
+    // A view-only run shows a received database and writes nothing to it.
+    if (run().gViewOnly)
+        return false;
     LicenceEntryKeys keys;
     if (!createEntry(run().gMineId.toInt(), &keys, &m_lastError)) {
         ui::databaseError(this, m_lastError);
@@ -233,6 +239,7 @@ bool TMine_ProspectApply_F::CheckData()
     const QStringList faults = licenceFaults();
     if (faults.isEmpty())
         return true;
+    markFaults(this, faults);
     ui::message(this, QStringLiteral("警告"), LicenceFaultText(faults), ui::Icon::Warning, QMessageBox::Ok);
     return false;
 }
@@ -358,6 +365,12 @@ void TMine_ProspectApply_F::sbtn_DeleteClick()
     }
     const QModelIndex current = m_baseInfo->DBGrid1->currentIndex();
     const int row = current.isValid() ? current.row() : model->rowCount() - 1;
+    const QString year = model->rows().at(row).year.trimmed();
+    if (!ui::confirm(this,
+            year.isEmpty() ? QStringLiteral("是否删除第%1行的勘查费用？").arg(row + 1)
+                           : QStringLiteral("是否删除%1年度的勘查费用？").arg(year),
+            QStringLiteral("提示"), ui::Icon::Question))
+        return;
     // An editor still open on the grid would write into whatever row takes its place.
     m_baseInfo->DBGrid1->setCurrentIndex(QModelIndex());
     model->removeYear(row);

@@ -5,6 +5,7 @@
 #include "core/forms/TransferChecks.h"
 #include "core/forms/TransferStore.h"
 #include "gui/common/Dialogs.h"
+#include "gui/forms/FieldFaults.h"
 #include "gui/forms/KeyFilter.h"
 #include "gui/forms/LicenceBaseInfoPanel.h"
 #include "gui/forms/TransferInfoPanel.h"
@@ -151,6 +152,7 @@ bool TMine_ProspectAttornApply_F::CheckData()
     const QStringList faults = TransferFaults(m_transfer->values());
     if (faults.isEmpty())
         return licenceOk;
+    markFaults(this, faults);
     ui::message(
         this, QStringLiteral("提示"), TransferFaultText(faults), ui::Icon::Information, QMessageBox::Ok);
     return false;

@@ -5,6 +5,7 @@
 #include "core/forms/FormSave.h"
 #include "core/forms/ChangeStore.h"
 #include "gui/common/Dialogs.h"
+#include "gui/forms/FieldFaults.h"
 #include "gui/forms/ChangeApplyPanel.h"
 #include "gui/forms/DateEditBox.h"
 #include "gui/forms/FormHost.h"
@@ -181,6 +182,7 @@ bool TMine_ProspectChangeApply_F::CheckData()
     const bool licenceOk = TMine_ProspectApply_F::CheckData();
     const QStringList faults = changeFaults();
     if (!faults.isEmpty()) {
+        markFaults(this, faults);
         ui::message(
             this, QStringLiteral("提示"), ChangeFaultText(faults), ui::Icon::Information, QMessageBox::Ok);
         return false;

@@ -68,6 +68,9 @@ void TMine_ProspectLogoutApply_F::LoadData(const QString& applyId)
 void TMine_ProspectLogoutApply_F::ReadData()
 {
     TMine_ProspectApply_F::ReadData();
+    // The investment buttons do nothing here, so they do not look as if they did.
+    baseInfoPanel()->sbtn_Add->setEnabled(false);
+    baseInfoPanel()->sbtn_Delete->setEnabled(false);
     if (m_applyId <= 0)
         return; // the licence rows could not be created; their error was shown
     if (!FindCompletion())

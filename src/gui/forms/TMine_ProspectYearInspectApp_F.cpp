@@ -5,6 +5,7 @@
 #include "core/forms/InspectChecks.h"
 #include "core/forms/InspectStore.h"
 #include "gui/common/Dialogs.h"
+#include "gui/forms/FieldFaults.h"
 #include "gui/forms/FormHost.h"
 #include "gui/forms/InspectInfoPanel.h"
 #include "gui/forms/InspectSizeModel.h"
@@ -256,6 +257,8 @@ void TMine_ProspectYearInspectApp_F::ReadData()
     sbtn_Add->setEnabled(!viewOnly);
     sbtn_Delete->setEnabled(!viewOnly);
     m_sizes->setReadOnly(viewOnly);
+    if (viewOnly)
+        showReadOnly();
 
     trackChanges();
     setModified(false);
@@ -292,6 +295,9 @@ void TMine_ProspectYearInspectApp_F::OpenDiggingsSizes()
 bool TMine_ProspectYearInspectApp_F::NewData()
 {
     TMine_FrameBase_F::NewData();
+    // A view-only run shows a received database and writes nothing to it.
+    if (run().gViewOnly)
+        return false;
     if (!AddInspectInfo()) {
         ui::databaseError(this, m_lastError);
         return false;
@@ -338,6 +344,7 @@ bool TMine_ProspectYearInspectApp_F::CheckData()
     const QStringList faults = inspectFaults();
     if (faults.isEmpty())
         return true;
+    markFaults(this, faults);
     QString text;
     for (const QString& f : faults)
         text += f + QStringLiteral("\r\n");

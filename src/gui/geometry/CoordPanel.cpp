@@ -264,23 +264,44 @@ void CoordPanel::btnInportClick()
         return;
     const CoordSystem sys = system();
     SheetError error;
+    QList<CoordRow> points;
     bool ok = false;
+    {
+        WaitCursor wait;
+        ok = ReadCoordSheet(file, &points, &error);
+    }
+    const auto refused = [this, &error] {
+        ui::info(this,
+            QStringLiteral("excel文件导入出现异常，可能该文件正被使用或文件格式不正确！\n")
+                + describeSheetError(error));
+    };
+    if (!ok) {
+        refused();
+        return;
+    }
+    // The sheet replaces every point: an empty one would silently delete them all.
+    if (points.isEmpty() && m_model->rowCount() > 0
+        && !ui::confirm(this,
+            QStringLiteral("表格中没有坐标点，导入将删除当前的全部%1个拐点。是否继续？").arg(m_model->rowCount()),
+            QStringLiteral("提示")))
+        return;
+    QString writeError;
     {
         WaitCursor wait;
         CoordAppender append;
         if (m_appender)
             append = [this, sys](CoordRow& row, QString* e) { return m_appender(sys, row, e); };
-        ok = ImportCoordFile(sys, m_applyId, file, nullptr, append, mainDb(), &error);
+        ok = ReplaceCoords(sys, m_applyId, points, append, mainDb(), &writeError);
     }
     if (!ok) {
-        ui::info(this,
-            QStringLiteral("excel文件导入出现异常，可能该文件正被使用或文件格式不正确！\n")
-                + describeSheetError(error));
+        error = { SheetError::Io, 0, 0, writeError };
+        refused();
         return;
     }
     openCoords(sys, m_applyId);
     selectRow(0);
     Q_EMIT pointsChanged();
+    ui::info(this, QStringLiteral("已导入%1个拐点。").arg(points.size()));
 }
 
 void CoordPanel::btnExportClick()

@@ -336,7 +336,7 @@ void TMine_PreviewPlot_F::updateStatus(const QPoint* mouse)
             ? QStringLiteral("%1 个坐标点的数值无效，未画出").arg(m_plots.skippedCount)
             : QString());
     m_zoomLabel->setText(
-        m_drawn ? QStringLiteral("缩放 %1%").arg(m_view.zoom() * 100.0, 0, 'g', 4) : QString());
+        m_drawn ? QStringLiteral("缩放 ") + zoomPercentText(m_view.zoom()) : QString());
 }
 
 } // namespace kq

@@ -3,12 +3,15 @@
 #include "gui/materials/ImageCanvas.h"
 
 #include <QBuffer>
+#include <QEventLoop>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPdfDocument>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -17,6 +20,8 @@
 namespace kq {
 
 namespace {
+
+constexpr double PdfDotsPerInch = 150.0;
 
 QToolButton* barButton(QWidget* parent, const char* name, const QString& text, const QString& hint)
 {
@@ -111,6 +116,8 @@ bool ImageViewer::loadData(const QByteArray& data, QString* error)
 {
     clearImage();
     m_data = data;
+    if (m_data.startsWith("%PDF"))
+        return loadPdf(error);
     QBuffer buffer(&m_data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
@@ -131,8 +138,60 @@ bool ImageViewer::loadData(const QByteArray& data, QString* error)
     return true;
 }
 
+bool ImageViewer::loadPdf(QString* error)
+{
+    m_pdfBuffer = std::make_unique<QBuffer>(&m_data);
+    m_pdfBuffer->open(QIODevice::ReadOnly);
+    m_pdf = std::make_unique<QPdfDocument>();
+    QEventLoop loop;
+    connect(m_pdf.get(), &QPdfDocument::statusChanged, &loop, [&loop](QPdfDocument::Status status) {
+        if (status != QPdfDocument::Status::Loading)
+            loop.quit();
+    });
+    m_pdf->load(m_pdfBuffer.get());
+    // The whole file is in memory: a load that is still running finishes without waiting
+    // for anything outside.
+    if (m_pdf->status() == QPdfDocument::Status::Loading)
+        loop.exec();
+    m_pageCount = m_pdf->status() == QPdfDocument::Status::Ready ? m_pdf->pageCount() : 0;
+    if (m_pageCount < 1 || !showPage(0)) {
+        if (error)
+            *error = QStringLiteral("不能读取PDF文件");
+        clearImage();
+        return false;
+    }
+    return true;
+}
+
+QImage ImageViewer::readPage(int index)
+{
+    if (m_pdf) {
+        const QSizeF points = m_pdf->pagePointSize(index);
+        const QSize pixels = (points * PdfDotsPerInch / 72.0).toSize();
+        if (pixels.isEmpty())
+            return {};
+        QImage page = m_pdf->render(index, pixels);
+        if (page.isNull())
+            return {};
+        // Pages render on transparency; paper is white.
+        QImage paper(page.size(), QImage::Format_RGB32);
+        paper.fill(Qt::white);
+        QPainter painter(&paper);
+        painter.drawImage(0, 0, page);
+        return paper;
+    }
+    QBuffer buffer(&m_data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (index > 0 && !reader.jumpToImage(index))
+        return {};
+    return reader.read();
+}
+
 void ImageViewer::clearImage()
 {
+    m_pdf.reset();
+    m_pdfBuffer.reset();
     m_data.clear();
     m_image = QImage();
     m_pageCount = 0;
@@ -146,12 +205,7 @@ bool ImageViewer::showPage(int index)
 {
     if (m_data.isEmpty() || index < 0 || index >= m_pageCount)
         return false;
-    QBuffer buffer(&m_data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    if (index > 0 && !reader.jumpToImage(index))
-        return false;
-    QImage image = reader.read();
+    QImage image = readPage(index);
     if (image.isNull())
         return false;
     m_image = std::move(image);

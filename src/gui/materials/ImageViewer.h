@@ -4,7 +4,11 @@
 #include <QImage>
 #include <QWidget>
 
+#include <memory>
+
+class QBuffer;
 class QLabel;
+class QPdfDocument;
 class QScrollArea;
 class QToolButton;
 
@@ -12,10 +16,11 @@ namespace kq {
 
 class ImageCanvas;
 
-// Shows a scanned page: an image file (TIFF first of all, any format Qt reads) scaled to fit
-// the window or at its own size, with a bar to step through the pages of a multi-page TIFF.
-// The file is read into memory when it is loaded and closed at once, so the file can be
-// rewritten while its image is shown; only the page being shown is decoded.
+// Shows a scanned page: an image file (TIFF first of all, JPEG, any format Qt reads) or a PDF
+// file, scaled to fit the window or at its own size, with a bar to step through the pages of
+// a multi-page TIFF or PDF. The file is read into memory when it is loaded and closed at
+// once, so the file can be rewritten while its image is shown; only the page being shown is
+// decoded (a PDF page is rendered at 150 dots per inch).
 class ImageViewer : public QWidget
 {
     Q_OBJECT
@@ -52,6 +57,8 @@ protected:
 private:
     void updateBar();
     void layoutCanvas();
+    bool loadPdf(QString* error);
+    QImage readPage(int index);
 
     QScrollArea* m_scroll = nullptr;
     ImageCanvas* m_canvas = nullptr;
@@ -63,6 +70,8 @@ private:
     QLabel* m_sizeLabel = nullptr;
 
     QByteArray m_data;
+    std::unique_ptr<QBuffer> m_pdfBuffer; // over m_data while a PDF is shown
+    std::unique_ptr<QPdfDocument> m_pdf;
     QImage m_image;
     int m_pageCount = 0;
     int m_page = -1;

@@ -21,6 +21,7 @@
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QSplitter>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -32,7 +33,8 @@ const QColor Cream(255, 251, 240);
 const QColor HeaderBlue(0, 0, 160);
 constexpr int PanelWidth = 288;
 
-const QString ScanFilter = QStringLiteral("(*.tif);;(*.jpg);;(*.pdf)");
+const QString ScanFilter
+    = QStringLiteral("所有扫描件 (*.tif *.jpg *.pdf);;TIFF (*.tif);;JPEG (*.jpg);;PDF (*.pdf)");
 const QString DocumentFilter = QStringLiteral("(*.doc *.xls *.txt *.dwf *.dwg *.dxf)");
 const QString DefaultBrowseName = QStringLiteral("browse.tif");
 
@@ -44,9 +46,23 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text)
     return b;
 }
 
+// A grid that follows the current row up and down only: a click on a cell of a wide column
+// must not scroll the numbers and names out of sight.
+class RowGrid : public QTableView
+{
+public:
+    using QTableView::QTableView;
+    void scrollTo(const QModelIndex& index, ScrollHint hint) override
+    {
+        const int x = horizontalScrollBar()->value();
+        QTableView::scrollTo(index, hint);
+        horizontalScrollBar()->setValue(x);
+    }
+};
+
 QTableView* grid(QWidget* parent, const char* name, QAbstractItemModel* model)
 {
-    auto* view = new QTableView(parent);
+    auto* view = new RowGrid(parent);
     view->setObjectName(QLatin1String(name));
     view->setModel(model);
     view->setItemDelegate(new GridCellDelegate(view));
@@ -317,7 +333,7 @@ void TMine_MiningPic_F::ShowPage()
     if (m_selected < 0 || m_selected >= m_pages->rowCount())
         return;
     const PageItem page = m_pages->page(m_selected);
-    if (!isTiffName(page.name)) {
+    if (!isViewerPageName(page.name)) {
         OpenDocument();
         return;
     }
@@ -331,8 +347,8 @@ void TMine_MiningPic_F::ShowPage()
         ui::warn(this, error);
         return;
     }
-    const QString browseName
-        = settings.browseFileName.isEmpty() ? DefaultBrowseName : settings.browseFileName;
+    const QString browseName = viewerCopyName(
+        settings.browseFileName.isEmpty() ? DefaultBrowseName : settings.browseFileName, page.name);
     const QString target = confinedPath(settings.path, browseName);
     if (target.isEmpty()) {
         ui::warn(this, QStringLiteral("临时文件名无效：") + browseName);
@@ -420,7 +436,11 @@ void TMine_MiningPic_F::btnDeleteClick()
 {
     if (m_pages->rowCount() == 0 || m_selected < 0)
         return;
-    const PageItem page = m_pages->page(m_selected);
+    const int position = m_selected;
+    const PageItem page = m_pages->page(position);
+    if (!ui::confirm(this, QStringLiteral("是否删除第%1页“%2”？").arg(position + 1).arg(page.name),
+            QStringLiteral("提示"), ui::Icon::Question))
+        return;
     QString error;
     if (!DeletePage(currentMaterialId(), page.id, mainDb(), &error)) {
         ui::databaseError(this, error);
@@ -431,7 +451,9 @@ void TMine_MiningPic_F::btnDeleteClick()
         ImgEdit1->clearImage();
         m_displayedPageId = 0;
     }
-    reloadPages(-1);
+    // The page that took the deleted one's place is selected (the new last page after
+    // deleting the last one), so a second click never deletes an unseen page.
+    reloadPages(position);
 }
 
 void TMine_MiningPic_F::btnImportScanClick()

@@ -1,6 +1,7 @@
 #include "gui/pickers/TMine_SelSurveyUnit_F.h"
 
 #include "gui/common/Dialogs.h"
+#include "gui/pickers/SurveyUnitEditor.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -51,6 +52,19 @@ TMine_SelSurveyUnit_F::TMine_SelSurveyUnit_F(QWidget* parent)
     bar->addWidget(icon);
     bar->addWidget(
         new QLabel(QStringLiteral(" 请双击列表中的记录，或选择记录后点击确定按纽，选择相应记录"), this), 1);
+    // Upkeep of the register: the units are the user's own data.
+    const auto upkeep = [this, bar](const char* name, const QString& text, void (TMine_SelSurveyUnit_F::*slot)()) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        bar->addWidget(b);
+        connect(b, &QPushButton::clicked, this, slot);
+    };
+    upkeep("btnAddUnit", QStringLiteral("增加(&A)"), &TMine_SelSurveyUnit_F::AddUnit);
+    upkeep("btnEditUnit", QStringLiteral("修改(&E)"), &TMine_SelSurveyUnit_F::EditUnit);
+    upkeep("btnRemoveUnit", QStringLiteral("删除(&D)"), &TMine_SelSurveyUnit_F::RemoveUnit);
+    upkeep("btnImportUnits", QStringLiteral("导入(&I)"), &TMine_SelSurveyUnit_F::ImportUnits);
+    bar->addSpacing(12);
     auto* ok = new QPushButton(QStringLiteral("确定(&O)"), this);
     ok->setObjectName(QStringLiteral("btnOk"));
     auto* cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
@@ -119,6 +133,61 @@ void TMine_SelSurveyUnit_F::AcceptSelection()
     SelectedName = m_rows.at(row).unitName.toString();
     SelectedCode = m_rows.at(row).certificateNo.toString();
     accept();
+}
+
+int TMine_SelSurveyUnit_F::currentUnitRow()
+{
+    const int row = m_grid->currentRow();
+    if (row < 0 || row >= m_rows.size()) {
+        ui::info(this, QStringLiteral("请选择勘查单位！"));
+        return -1;
+    }
+    return row;
+}
+
+void TMine_SelSurveyUnit_F::reload(const QString& certificateNo)
+{
+    QString error;
+    if (!OpenUnitList(&error)) {
+        ui::databaseError(this, error);
+        return;
+    }
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i).certificateNo.toString() == certificateNo)
+            m_grid->setCurrentCell(i, 0);
+    }
+}
+
+void TMine_SelSurveyUnit_F::AddUnit()
+{
+    SurveyUnitEditor editor(QString(), this);
+    if (ui::execDialog(&editor) == QDialog::Accepted)
+        reload(editor.storedCertificate());
+}
+
+void TMine_SelSurveyUnit_F::EditUnit()
+{
+    const int row = currentUnitRow();
+    if (row < 0)
+        return;
+    SurveyUnitEditor editor(m_rows.at(row).certificateNo.toString(), this);
+    if (ui::execDialog(&editor) == QDialog::Accepted)
+        reload(editor.storedCertificate());
+}
+
+void TMine_SelSurveyUnit_F::RemoveUnit()
+{
+    const int row = currentUnitRow();
+    if (row < 0)
+        return;
+    if (removeSurveyUnit(this, m_rows.at(row).certificateNo.toString(), m_rows.at(row).unitName.toString()))
+        reload(m_rows.value(row + 1, m_rows.value(row - 1)).certificateNo.toString());
+}
+
+void TMine_SelSurveyUnit_F::ImportUnits()
+{
+    if (importSurveyUnitSheet(this))
+        reload(QString());
 }
 
 void TMine_SelSurveyUnit_F::showRows(const QList<SurveyUnitRow>& rows)

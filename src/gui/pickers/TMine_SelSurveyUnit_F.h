@@ -11,7 +11,7 @@ namespace kq {
 
 // Picks a survey unit from the register of qualified units ("选择勘察单位"): the full list
 // sorted by name, a search by unit name and/or certificate number, 确定 or a double-click
-// takes the current row.
+// takes the current row. 增加, 修改, 删除 and 导入 keep the register itself.
 class TMine_SelSurveyUnit_F : public QDialog
 {
     Q_OBJECT
@@ -24,6 +24,10 @@ public:
     bool OpenUnitList(QString* error = nullptr);
     void Query();
     void AcceptSelection();
+    void AddUnit();
+    void EditUnit();
+    void RemoveUnit();
+    void ImportUnits();
 
     QTableWidget* grid() const { return m_grid; }
     QLineEdit* unitEdit() const { return m_edit1; }
@@ -31,6 +35,10 @@ public:
 
 private:
     void showRows(const QList<SurveyUnitRow>& rows);
+    // The grid's current row, or -1 after telling the user to choose one.
+    int currentUnitRow();
+    // Lists every unit again and moves to `certificateNo` when it is listed.
+    void reload(const QString& certificateNo);
 
     QLineEdit* m_edit1 = nullptr;
     QLineEdit* m_edit2 = nullptr;

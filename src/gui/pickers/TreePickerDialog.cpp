@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTreeWidget>
@@ -27,6 +28,23 @@ void addNodes(QTreeWidgetItem* parent, QTreeWidget* tree, const QList<PickerNode
     }
 }
 
+// Shows the items whose name or code contains `text` and the items above them; hides the
+// rest. Returns whether `item` or one below it matched; `first` gets the first match.
+bool filterItem(QTreeWidgetItem* item, const QString& text, QTreeWidgetItem** first)
+{
+    const bool matches = text.isEmpty() || item->text(0).contains(text, Qt::CaseInsensitive)
+        || item->data(0, TreePickerDialog::CodeRole).toString().startsWith(text);
+    if (matches && !text.isEmpty() && !*first)
+        *first = item;
+    bool below = false;
+    for (int i = 0; i < item->childCount(); ++i)
+        below = filterItem(item->child(i), text, first) || below;
+    item->setHidden(!matches && !below);
+    if (!text.isEmpty())
+        item->setExpanded(below);
+    return matches || below;
+}
+
 } // namespace
 
 TreePickerDialog::TreePickerDialog(const QString& caption, QWidget* parent)
@@ -37,6 +55,14 @@ TreePickerDialog::TreePickerDialog(const QString& caption, QWidget* parent)
     resize(420, 520);
 
     auto* layout = new QVBoxLayout(this);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(new QLabel(QStringLiteral("查找："), this));
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("edtSearch"));
+    m_search->setPlaceholderText(QStringLiteral("输入名称或代码"));
+    m_search->setClearButtonEnabled(true);
+    searchRow->addWidget(m_search, 1);
+    layout->addLayout(searchRow);
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("TreeView1"));
     m_tree->setHeaderHidden(true);
@@ -72,6 +98,22 @@ TreePickerDialog::TreePickerDialog(const QString& caption, QWidget* parent)
         if (current)
             current->setExpanded(true);
     });
+    connect(m_search, &QLineEdit::textChanged, this, &TreePickerDialog::filterTree);
+}
+
+void TreePickerDialog::filterTree(const QString& input)
+{
+    const QString text = input.trimmed();
+    QTreeWidgetItem* first = nullptr;
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        filterItem(m_tree->topLevelItem(i), text, &first);
+    if (first) {
+        m_tree->setCurrentItem(first);
+        m_tree->scrollToItem(first);
+    } else if (!text.isEmpty()) {
+        m_tree->setCurrentItem(nullptr);
+        m_tree->clearSelection();
+    }
 }
 
 TTreeNodeData TreePickerDialog::nodeData(const QTreeWidgetItem* item)

@@ -5,13 +5,15 @@
 
 #include <QDialog>
 
+class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace kq {
 
 // The common part of the division and mineral pickers: a read-only tree over the window
-// (nodes expand when selected), an information line and the buttons "确定(&O)" and "取消(&C)".
+// (nodes expand when selected) under a search box that narrows it to the nodes whose name or
+// code holds the typed text, an information line and the buttons "确定(&O)" and "取消(&C)".
 // 确定 and a double-click run AcceptSelection.
 class TreePickerDialog : public QDialog
 {
@@ -27,6 +29,7 @@ public:
     void AcceptSelection();
 
     QTreeWidget* tree() const { return m_tree; }
+    QLineEdit* searchEdit() const { return m_search; }
     // The node data of a tree item.
     static TTreeNodeData nodeData(const QTreeWidgetItem* item);
 
@@ -39,7 +42,9 @@ protected:
 
 private:
     void cancel();
+    void filterTree(const QString& text);
 
+    QLineEdit* m_search = nullptr;
     QTreeWidget* m_tree = nullptr;
 };
 

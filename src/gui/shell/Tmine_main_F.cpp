@@ -115,12 +115,12 @@ void Tmine_main_F::buildUi()
     m_sbtnAdd = new QToolButton(entryBar);
     m_sbtnAdd->setObjectName(QStringLiteral("SbtnAddCoord"));
     m_sbtnAdd->setText(QStringLiteral("添加"));
-    m_sbtnAdd->setToolTip(QStringLiteral("添加坐标"));
+    m_sbtnAdd->setToolTip(QStringLiteral("添加申请表单"));
     m_sbtnAdd->setAutoRaise(true);
     m_sbtnDelete = new QToolButton(entryBar);
     m_sbtnDelete->setObjectName(QStringLiteral("SbtnDeleteCoord"));
     m_sbtnDelete->setText(QStringLiteral("删除"));
-    m_sbtnDelete->setToolTip(QStringLiteral("删除坐标"));
+    m_sbtnDelete->setToolTip(QStringLiteral("删除申请表单"));
     m_sbtnDelete->setAutoRaise(true);
     entryBarLayout->addWidget(m_sbtnAdd);
     entryBarLayout->addWidget(m_sbtnDelete);
@@ -550,16 +550,19 @@ void Tmine_main_F::importPackage()
 {
     if (!confirmLeaveForm())
         return;
+    QString imported;
     {
         auto dialog = std::make_unique<TMine_InOut_F>(this);
         dialog->prepareImport();
         ui::execDialog(dialog.get());
+        imported = dialog->NewMineId;
     }
     destroyDocked();
     clearProjects();
     FillProjectList(true);
     if (!m_projectIds.isEmpty()) {
-        selectProjectRow(0);
+        // The imported project when this run lists it, otherwise the first.
+        selectProjectRow(qMax(0, int(m_projectIds.indexOf(imported))));
         openSelectedProject();
     }
 }
@@ -645,6 +648,10 @@ void Tmine_main_F::removeApplicationEntry()
         ui::info(this, QStringLiteral("扫描材料不能删除！"));
         return;
     }
+    // The entry's stored rows go at once: ask first.
+    if (!ui::confirm(this, QStringLiteral("是否删除申请表单“%1”？").arg(m_listBox2->item(row)->text()),
+            QStringLiteral("提示"), ui::Icon::Question))
+        return;
     // Another entry's unsaved input is not lost silently; the removed entry's own is meant to go.
     if (m_dockedEntry != row && !confirmLeaveForm())
         return;
