@@ -169,7 +169,7 @@ void markFaulty(QWidget* field, const QString& fault)
         field->setProperty(OldStyleProperty, field->styleSheet());
         field->setProperty(FaultProperty, fault);
     } else {
-        field->setProperty(FaultProperty, field->property(FaultProperty).toString() + u'\n' + fault);
+        field->setProperty(FaultProperty, QString(field->property(FaultProperty).toString() + u'\n' + fault));
     }
     field->setToolTip(field->property(FaultProperty).toString());
     // The frame goes on the field's own box only (a selector of its class), not on the
