@@ -4,16 +4,18 @@ if(NOT EXISTS "${DIR}/mdb.ini")
     file(WRITE "${DIR}/mdb.ini" "[mdbdir]\r\nconnstr=\r\n")
 endif()
 # The temporary folder is named relative to the program folder, so a copied or installed
-# program folder keeps its viewing copies inside itself. A file written by earlier builds with
-# this folder's absolute path is replaced; one the user edited stays.
+# program folder keeps its viewing copies inside itself. A file from earlier builds that names
+# this folder's absolute temporary path is written anew; a file the user changed stays.
 set(scanset "[ScanPath]\r\nPath=temp/\r\n[BrowseTempFile]\r\nBrowseTempFileName=browse.tif\r\n")
-set(old_scanset "[ScanPath]\r\nPath=${DIR}/temp/\r\n[BrowseTempFile]\r\nBrowseTempFileName=browse.tif\r\n")
+set(write_scanset TRUE)
 if(EXISTS "${DIR}/ScanSet.INI")
     file(READ "${DIR}/ScanSet.INI" current)
-    if(current STREQUAL old_scanset)
-        file(WRITE "${DIR}/ScanSet.INI" "${scanset}")
+    string(FIND "${current}" "Path=${DIR}/temp/" old_path)
+    if(old_path EQUAL -1)
+        set(write_scanset FALSE)
     endif()
-else()
+endif()
+if(write_scanset)
     file(WRITE "${DIR}/ScanSet.INI" "${scanset}")
 endif()
 if(NOT EXISTS "${DIR}/kqdata.mdb")

@@ -10,6 +10,7 @@
 #include "gui/shell/Tmine_busisel_F.h"
 #include "gui/shell/Tmine_main_F.h"
 #include "support/TestSupport.h"
+#include "support_gui/TypeText.h"
 #include "support_gui/FormTestSupport.h"
 #include "support_gui/LicenceFormFill.h"
 
@@ -62,7 +63,7 @@ protected:
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
-        QTest::keyClicks(edit, text);
+        typeText(edit, text);
     }
 
     std::unique_ptr<Tmine_main_F> m_window;
@@ -86,7 +87,7 @@ TEST_F(FormFaultsTest, ATypedDateThatIsNoDateIsRefusedNamingItsField)
         EXPECT_EQ(m_db->scalar("select write_table_date from mine_prospect_base_apply").toString(),
             QStringLiteral("2024-03-05"));
         EXPECT_TRUE(isMarkedFaulty(date));
-        EXPECT_TRUE(date->lineEdit()->hasFocus());
+        EXPECT_EQ(m_window->focusWidget(), date->lineEdit());
     }
     // A real date saves and takes the mark away; an emptied date is "no date".
     for (const char* typed : { "2024-02-29", "" }) {
@@ -117,11 +118,11 @@ TEST_F(FormFaultsTest, EveryFaultyFieldIsMarkedAndTheFirstFocused)
     EXPECT_FALSE(isMarkedFaulty(p->EdtProposer));
     EXPECT_FALSE(isMarkedFaulty(p->CbBEconomy_Tpye));
     EXPECT_EQ(form->pages()->currentIndex(), 0);
-    EXPECT_TRUE(p->EdtAddress->hasFocus());
+    EXPECT_EQ(m_window->focusWidget(), p->EdtAddress);
 
     // Mending the fields and saving again clears every mark.
-    QTest::keyClicks(p->EdtAddress, QStringLiteral("贵阳市"));
-    QTest::keyClicks(p->EdtProjet_Name, QStringLiteral("某金矿普查"));
+    typeText(p->EdtAddress, QStringLiteral("贵阳市"));
+    typeText(p->EdtProjet_Name, QStringLiteral("某金矿普查"));
     QTest::keyClicks(p->EdtMoney_amount, QStringLiteral("1"));
     clickSave();
     EXPECT_EQ(DialogScript::messageTexts(), QStringList { QStringLiteral("保存成功！") });

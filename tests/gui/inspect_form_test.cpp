@@ -13,6 +13,7 @@
 #include "gui/pickers/TMine_SelSurveyUnit_F.h"
 #include "gui/shell/Tmine_main_F.h"
 #include "support/TestSupport.h"
+#include "support_gui/TypeText.h"
 #include "support_gui/FormTestSupport.h"
 
 #include <QApplication>
@@ -344,8 +345,8 @@ TEST_F(InspectFormTest, ViewOnlyRunIsReadOnlyThroughoutAndSaysSo)
 
     // Typing changes nothing, in edit boxes, memos and date editors alike.
     InspectInfoPanel* p = form->infoPanel();
-    QTest::keyClicks(p->EdtMine_Name, QStringLiteral("改名"));
-    QTest::keyClicks(form->mmoExist_Mostly_Problem, QStringLiteral("问题"));
+    typeText(p->EdtMine_Name, QStringLiteral("改名"));
+    typeText(form->mmoExist_Mostly_Problem, QStringLiteral("问题"));
     QTest::keyClicks(p->dtpPeriod_Of_Validity_Start->lineEdit(), QStringLiteral("2024-01-01"));
     EXPECT_EQ(p->EdtMine_Name->text(), QString());
     EXPECT_EQ(form->mmoExist_Mostly_Problem->toPlainText(), QString());

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -523,14 +524,23 @@ TEST_F(LicenceFormTest, KeyFiltersAndDateEditor)
 TEST_F(LicenceFormTest, ViewOnlyDisablesTheEditingButtons)
 {
     run().gViewOnly = true;
+    const int baseRows = m_db->count("mine_prospect_base_apply");
     auto form = newForm();
+    // A new entry of a received database writes nothing; its fields look and are read-only.
+    EXPECT_EQ(m_db->count("mine_prospect_base_apply"), baseRows);
+    EXPECT_EQ(m_host.ids, (QStringList { "7", "-1" }));
+    EXPECT_TRUE(form->baseInfoPanel()->EdtProposer->isReadOnly());
+    EXPECT_FALSE(form->baseInfoPanel()->CbBEconomy_Tpye->isEnabled());
+    ASSERT_NE(form->findChild<QLabel*>(QStringLiteral("lblReadOnly")), nullptr);
     for (const char* name :
         { "sbtn_Add", "sbtn_Delete", "SbtnAddCoord", "SbtnDeleteCoord", "btnInport", "btnExport" })
         EXPECT_FALSE(form->findChild<QWidget*>(QLatin1String(name))->isEnabled()) << name;
     for (const char* name : { "RBtn80Coord", "RBtn54Coord", "btnPreview" })
         EXPECT_TRUE(form->findChild<QWidget*>(QLatin1String(name))->isEnabled()) << name;
+    const int fares = form->baseInfoPanel()->fareModel()->rowCount();
     form->sbtn_AddClick();
-    EXPECT_EQ(form->baseInfoPanel()->fareModel()->rowCount(), 1);
+    EXPECT_EQ(form->baseInfoPanel()->fareModel()->rowCount(), fares);
+    EXPECT_EQ(m_db->count("mine_prospect_survey_fare_app"), 1);
 }
 
 TEST_F(LicenceFormTest, LooksLikeAForm)

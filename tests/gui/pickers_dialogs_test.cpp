@@ -6,6 +6,7 @@
 #include "gui/pickers/TMine_SelMineKind_F.h"
 #include "gui/pickers/TMine_SelSurveyUnit_F.h"
 #include "support/TestSupport.h"
+#include "support_gui/TypeText.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -188,7 +189,7 @@ TEST_F(PickerDialogsTest, SurveyUnitPickerSearchesAndAccepts)
     QString cert, unit;
     ui::DialogScript::pushDialog([](QDialog* d) {
         auto* p = static_cast<TMine_SelSurveyUnit_F*>(d);
-        p->grid()->setCurrentCell(1, 0); // list sorted by name: O'Neil, 乙队
+        p->grid()->setCurrentCell(0, 0); // sorted in the Chinese collation: 乙队, then O'Neil
         p->AcceptSelection();
         return d->result();
     });
@@ -215,7 +216,7 @@ TEST_F(PickerDialogsTest, SurveyUnitRegisterIsKeptFromThePicker)
                     return;
                 auto* e = d->findChild<QLineEdit*>(QLatin1String(field));
                 e->clear();
-                QTest::keyClicks(e, QString::fromUtf8(text));
+                kq::test::typeText(e, QString::fromUtf8(text));
             };
             retype("EdtCertificate", certificate);
             retype("EdtUnitName", name);
@@ -227,7 +228,7 @@ TEST_F(PickerDialogsTest, SurveyUnitRegisterIsKeptFromThePicker)
     };
     const auto current = [&picker] {
         const int row = picker.grid()->currentRow();
-        return picker.grid()->item(row, 1)->text() + u'|' + picker.grid()->item(row, 0)->text();
+        return QString(picker.grid()->item(row, 1)->text() + u'|' + picker.grid()->item(row, 0)->text());
     };
 
     // Refused entries leave the register as it was.
@@ -271,7 +272,7 @@ TEST_F(PickerDialogsTest, TreePickersNarrowToTheSearchText)
 {
     TMine_SelCanton_F canton;
     ASSERT_TRUE(canton.BuildTree());
-    QTest::keyClicks(canton.searchEdit(), QStringLiteral("南明"));
+    kq::test::typeText(canton.searchEdit(), QStringLiteral("南明"));
     QTreeWidgetItem* found = canton.tree()->currentItem();
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->text(0), QStringLiteral("南明区"));

@@ -428,7 +428,9 @@ TEST_F(ShellMainTest, AddAndRemoveEntries)
 {
     project(1, QStringLiteral("甲"), Busi::Licence);
     start(Busi::Licence);
-    QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("SbtnAddCoord")), Qt::LeftButton);
+    EXPECT_EQ(tool("SbtnAddCoord")->toolTip(), QStringLiteral("添加申请表单"));
+    EXPECT_EQ(tool("SbtnDeleteCoord")->toolTip(), QStringLiteral("删除申请表单"));
+    QTest::mouseClick(tool("SbtnAddCoord"), Qt::LeftButton);
     EXPECT_EQ(
         DialogScript::messageTexts().last(), QStringLiteral("只有分宗变更和部分转让才能添加多条申请信息"));
     QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("SbtnDeleteCoord")), Qt::LeftButton);

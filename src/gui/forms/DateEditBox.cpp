@@ -42,6 +42,13 @@ DateEditBox::DateEditBox(QWidget* parent)
     connect(m_edit, &QLineEdit::textChanged, this, [this] { Q_EMIT dateChanged(); });
 }
 
+DateEditBox::~DateEditBox()
+{
+    // The line edit outlives this object's members while QWidget's destructor runs; with the
+    // focus in it, losing the focus then would run normalise() on freed members.
+    disconnect(m_edit, nullptr, this, nullptr);
+}
+
 QDate DateEditBox::parseDate(const QString& input)
 {
     const QString text = input.trimmed().left(10);

@@ -17,6 +17,7 @@ class DateEditBox : public QWidget
     Q_OBJECT
 public:
     explicit DateEditBox(QWidget* parent = nullptr);
+    ~DateEditBox() override;
 
     // "yyyy-MM-dd", or empty.
     QString dateText() const;

@@ -113,12 +113,19 @@ void showFaultyField(QWidget* field)
 
 QString fieldCaption(const QWidget* field)
 {
-    const QWidget* parent = field ? field->parentWidget() : nullptr;
-    if (!parent || !parent->layout())
-        return {};
-    QString caption;
-    captionInLayout(parent->layout(), field, &caption);
-    return plainCaption(caption);
+    // A field may sit in a small container of its own (a narrowed box, a box with its picker
+    // button): then the label names the container.
+    const QWidget* w = field;
+    for (int level = 0; level < 3 && w; ++level) {
+        const QWidget* parent = w->parentWidget();
+        if (!parent || !parent->layout())
+            return {};
+        QString caption;
+        if (captionInLayout(parent->layout(), w, &caption) && !caption.isEmpty())
+            return plainCaption(caption);
+        w = parent;
+    }
+    return {};
 }
 
 QStringList invalidDateFaults(QWidget* root, QList<QWidget*>* fields)

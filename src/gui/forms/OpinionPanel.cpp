@@ -177,9 +177,11 @@ bool OpinionPanel::load(const QString& applyNo, QString* error)
     m_model->setRows(ok ? rows : QList<SettingInstanceRow>());
     // The fixed widths are least widths: a column grows to show its whole permit numbers and
     // dates rather than cut them.
+    const QAbstractItemView* view = m_grid; // the size hint is public there
     for (int c = 0; c < OpinionSettingModel::ColumnCount; ++c) {
-        if (m_grid->columnWidth(c) < m_grid->sizeHintForColumn(c))
-            m_grid->setColumnWidth(c, m_grid->sizeHintForColumn(c));
+        const int needed = view->sizeHintForColumn(c);
+        if (m_grid->columnWidth(c) < needed)
+            m_grid->setColumnWidth(c, needed);
     }
     m_ideas = ok ? ideas : QList<SettingIdeaRow>();
     showIdeas();

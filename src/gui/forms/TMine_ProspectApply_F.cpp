@@ -108,7 +108,8 @@ void TMine_ProspectApply_F::ReadData()
         return;
     }
     if (!info.found) {
-        if (!NewData())
+        // A view-only run creates nothing: the entry stays empty.
+        if (!NewData() && !run().gViewOnly)
             return;
     } else {
         m_projectRecordNo = info.projectRecordNo;
