@@ -159,6 +159,22 @@ bool ProjectBoundaryFaults(const QString& mineId, QStringList* faults, QSqlDatab
     return true;
 }
 
+bool SavedBoundaryWarnings(
+    int applyId, const BoundarySettings& settings, QStringList* warnings, QSqlDatabase db, QString* error)
+{
+    warnings->clear();
+    QList<ApplicationBoundary> apps;
+    if (!ReadAllApplicationBoundaries(&apps, db, error))
+        return false;
+    BoundaryIndex index(CoordSystem::Sys80);
+    indexBoundaries(apps, &index);
+    for (const ApplicationBoundary& app : apps) {
+        if (app.owner.applyId == applyId)
+            *warnings = boundarySaveWarnings(app, settings, &index);
+    }
+    return true;
+}
+
 void indexBoundaries(const QList<ApplicationBoundary>& apps, BoundaryIndex* index)
 {
     for (const ApplicationBoundary& app : apps)

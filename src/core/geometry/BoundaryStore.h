@@ -41,6 +41,11 @@ QStringList boundaryFaultLines(const ApplicationBoundary& app, const BoundarySet
 bool ProjectBoundaryFaults(
     const QString& mineId, QStringList* faults, QSqlDatabase db = mainDb(), QString* error = nullptr);
 
+// The save warnings of a stored application (boundarySaveWarnings), checked against every
+// other application of the database for overlaps.
+bool SavedBoundaryWarnings(int applyId, const BoundarySettings& settings, QStringList* warnings,
+    QSqlDatabase db = mainDb(), QString* error = nullptr);
+
 // Reads one application: owner, declared area and both point sets. `found` false when there
 // is no base row with this APPLY_ID.
 bool ReadApplicationBoundary(int applyId, ApplicationBoundary* app, bool* found, QSqlDatabase db = mainDb(),

@@ -5,8 +5,10 @@
 #include "core/forms/FormSave.h"
 #include "core/forms/LicenceChecks.h"
 #include "core/forms/LicenceStore.h"
+#include "core/geometry/BoundaryStore.h"
 #include "core/geometry/CoordStore.h"
 #include "core/shell/ProjectList.h"
+#include "core/shell/Startup.h"
 #include "gui/common/Dialogs.h"
 #include "gui/forms/FieldFaults.h"
 #include "gui/forms/FormHost.h"
@@ -19,6 +21,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -74,6 +77,7 @@ TMine_ProspectApply_F::TMine_ProspectApply_F(QWidget* parent)
         &TMine_ProspectApply_F::sbtnSelMineKindClick);
     connect(m_baseInfo->sbtn_Add, &QToolButton::clicked, this, &TMine_ProspectApply_F::sbtn_AddClick);
     connect(m_baseInfo->sbtn_Delete, &QToolButton::clicked, this, &TMine_ProspectApply_F::sbtn_DeleteClick);
+    connect(m_coords, &CoordPanel::totalAreaComputed, m_baseInfo->EdTotal_area, &QLineEdit::setText);
 
     ApplyPageRule();
 }
@@ -302,6 +306,12 @@ bool TMine_ProspectApply_F::SaveData()
                 entry, entryCaptionPrefix(state.gBusiNo, state.gAttornType, state.gAttornPart) + name);
     }
     setModified(false);
+    // The boundary's warnings never stop a save; the coordinate page lists them.
+    QStringList warnings;
+    QString error;
+    SavedBoundaryWarnings(m_applyId, loadBoundarySettings(QDir(programDir()).filePath(QLatin1String(IniFileName))),
+        &warnings, mainDb(), &error);
+    m_coords->setSaveWarnings(warnings);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #include "gui/geometry/CoordPanel.h"
 
-
+#include "core/geometry/BoundaryCheck.h"
 #include "core/geometry/CoordSheet.h"
 #include "core/geometry/CoordStore.h"
 #include "gui/common/Dialogs.h"
@@ -83,6 +83,17 @@ CoordPanel::CoordPanel(QWidget* parent)
     btnInport = button(this, "btnInport", QStringLiteral("导入excle数据"));
     btnExport = button(this, "btnExport", QStringLiteral("导出坐标"));
     btnPreview = button(this, "btnPreview", QStringLiteral("图形预览"));
+    btnFillArea = button(this, "btnFillArea", QStringLiteral("填入总面积"),
+        QStringLiteral("把按80坐标计算的面积（平方千米，4位小数）填入总面积"));
+    lblBoundaryInfo = new QLabel(this);
+    lblBoundaryInfo->setObjectName(QStringLiteral("lblBoundaryInfo"));
+    lblBoundaryInfo->setTextFormat(Qt::PlainText);
+    lblBoundaryWarnings = new QLabel(this);
+    lblBoundaryWarnings->setObjectName(QStringLiteral("lblBoundaryWarnings"));
+    lblBoundaryWarnings->setTextFormat(Qt::PlainText);
+    lblBoundaryWarnings->setWordWrap(true);
+    lblBoundaryWarnings->setStyleSheet(QStringLiteral("color: #b05000;"));
+    lblBoundaryWarnings->hide();
 
     auto* top = new QHBoxLayout;
     top->addWidget(RBtn80Coord);
@@ -99,13 +110,16 @@ CoordPanel::CoordPanel(QWidget* parent)
     buttons->addWidget(btnExport);
     buttons->addSpacing(16);
     buttons->addWidget(btnPreview);
-    buttons->addStretch();
+    buttons->addWidget(btnFillArea);
+    buttons->addSpacing(16);
+    buttons->addWidget(lblBoundaryInfo, 1);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(12, 10, 12, 10);
     outer->setSpacing(8);
     outer->addLayout(top);
     outer->addWidget(DBGridEh1, 1);
     outer->addLayout(buttons);
+    outer->addWidget(lblBoundaryWarnings);
 
     connect(RBtn54Coord, &QRadioButton::clicked, this, &CoordPanel::RBtn54CoordClick);
     connect(RBtn80Coord, &QRadioButton::clicked, this, &CoordPanel::RBtn80CoordClick);
@@ -116,7 +130,61 @@ CoordPanel::CoordPanel(QWidget* parent)
     connect(btnPreview, &QPushButton::clicked, this, &CoordPanel::btnPreviewClick);
     connect(m_model, &CoordTableModel::editRefused, this,
         [this](const QString& reason) { ui::warn(this, QStringLiteral("坐标值输入不正确：") + reason); });
+    connect(btnFillArea, &QPushButton::clicked, this, &CoordPanel::btnFillAreaClick);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &CoordPanel::pointsChanged);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &CoordPanel::updateBoundaryInfo);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &CoordPanel::updateBoundaryInfo);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &CoordPanel::updateBoundaryInfo);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &CoordPanel::updateBoundaryInfo);
+    updateBoundaryInfo();
+}
+
+void CoordPanel::updateBoundaryInfo()
+{
+    const QList<CoordRow> shown = m_model->rows();
+    if (shown.size() < 3) {
+        lblBoundaryInfo->setText(QStringLiteral("面积：拐点不足3个"));
+        lblBoundaryInfo->setStyleSheet(QString());
+        return;
+    }
+    const BoundaryReport report = checkBoundary(shown, system());
+    const auto blocks = [](int n) { return n < 0 ? QStringLiteral("—") : QString::number(n); };
+    QString text = QStringLiteral("面积 %1 平方千米　基本区块 %2 个（完整 %3 个）")
+                       .arg(areaText(report.areaM2), blocks(report.blocksTouched), blocks(report.blocksWhole));
+    if (report.hasFaults())
+        text += QStringLiteral("　范围有 %1 处错误，见图形预览").arg(report.faults.size());
+    lblBoundaryInfo->setText(text);
+    lblBoundaryInfo->setToolTip(report.faultLines().join(QLatin1Char('\n')));
+    lblBoundaryInfo->setStyleSheet(report.hasFaults() ? QStringLiteral("color: #c00000;") : QString());
+}
+
+void CoordPanel::setSaveWarnings(const QStringList& warnings)
+{
+    lblBoundaryWarnings->setText(QStringLiteral("保存时发现以下问题，请核对（不影响保存）：\n") + warnings.join(QLatin1Char('\n')));
+    lblBoundaryWarnings->setVisible(!warnings.isEmpty());
+}
+
+void CoordPanel::btnFillAreaClick()
+{
+    QList<CoordRow> rows80;
+    QString error;
+    if (system() == CoordSystem::Sys80) {
+        rows80 = m_model->rows();
+    } else if (!ReadCoords(CoordSystem::Sys80, m_applyId, &rows80, mainDb(), &error)) {
+        ui::databaseError(this, error);
+        return;
+    }
+    if (rows80.size() < 3) {
+        ui::info(this, QStringLiteral("80坐标的拐点不足3个，不能计算面积。"));
+        return;
+    }
+    const BoundaryReport report = checkBoundary(rows80, CoordSystem::Sys80);
+    if (report.hasFaults()) {
+        ui::info(this,
+            QStringLiteral("80坐标的勘查范围有错误，面积不能作准：\n") + report.faultLines().join(QLatin1Char('\n')));
+        return;
+    }
+    Q_EMIT totalAreaComputed(areaText(report.areaM2));
 }
 
 CoordSystem CoordPanel::system() const
@@ -331,7 +399,7 @@ void CoordPanel::btnPreviewClick()
 void CoordPanel::setViewOnly(bool viewOnly)
 {
     m_viewOnly = viewOnly;
-    for (QPushButton* b : { SbtnAddCoord, SbtnDeleteCoord, btnInport, btnExport })
+    for (QPushButton* b : { SbtnAddCoord, SbtnDeleteCoord, btnInport, btnExport, btnFillArea })
         b->setEnabled(!viewOnly);
     m_model->setReadOnly(viewOnly);
 }

@@ -43,6 +43,10 @@ public:
     bool OpenCoords54(int applyId);
     bool OpenCoords80(int applyId);
 
+    // The boundary warnings of the last save (outside the province, declared area, 54 and 80
+    // differing, overlaps with other projects), listed under the grid; none hides the list.
+    void setSaveWarnings(const QStringList& warnings);
+
     // View-only runs: no appending, deleting, import or export, and no editing in the grid.
     void setViewOnly(bool viewOnly);
 
@@ -54,6 +58,9 @@ public:
     QPushButton* btnInport;
     QPushButton* btnExport;
     QPushButton* btnPreview;
+    QPushButton* btnFillArea; // fills 总面积 from the 80-system area
+    QLabel* lblBoundaryInfo; // area and blocks of the shown system, kept current
+    QLabel* lblBoundaryWarnings; // warnings of the last save
 
 public Q_SLOTS:
     void RBtn54CoordClick();
@@ -63,10 +70,13 @@ public Q_SLOTS:
     void btnInportClick();
     void btnExportClick();
     void btnPreviewClick();
+    void btnFillAreaClick();
 
 Q_SIGNALS:
     // The points of the shown system changed through the page's buttons or the grid.
     void pointsChanged();
+    // "填入总面积": the 80-system area in square kilometres with 4 decimals.
+    void totalAreaComputed(const QString& km2);
 
 private:
     // Stores the shown points when a cell was edited; false (with a message) on failure.
@@ -75,6 +85,7 @@ private:
     bool openCoords(CoordSystem system, int applyId);
     int currentId() const;
     void selectRow(int row);
+    void updateBoundaryInfo();
 
     CoordTableModel* m_model = nullptr;
     Appender m_appender;

@@ -93,6 +93,28 @@ void drawExit(QPainter& p)
     p.drawPolyline(QPolygonF() << QPointF(17, 8) << QPointF(21, 12) << QPointF(17, 16));
 }
 
+// A 3×3 grid of cells: the 1′ blocks.
+void drawGrid(QPainter& p)
+{
+    p.setPen(QPen(Ink, 1.5));
+    p.setBrush(QColor(214, 234, 250));
+    p.drawRect(QRectF(3, 3, 18, 18));
+    for (const double t : { 9.0, 15.0 }) {
+        p.drawLine(QPointF(t, 3), QPointF(t, 21));
+        p.drawLine(QPointF(3, t), QPointF(21, t));
+    }
+}
+
+// Two offset outlines, one solid and one dashed: the two reference systems.
+void drawCompare(QPainter& p)
+{
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(204, 40, 40), 2));
+    p.drawPolygon(QPolygonF() << QPointF(3, 6) << QPointF(16, 4) << QPointF(18, 16) << QPointF(5, 18));
+    p.setPen(QPen(QColor(40, 90, 200), 1.5, Qt::DashLine));
+    p.drawPolygon(QPolygonF() << QPointF(6, 8) << QPointF(19, 6) << QPointF(21, 19) << QPointF(8, 21));
+}
+
 } // namespace
 
 QIcon plotIcon(PlotIcon which)
@@ -108,6 +130,10 @@ QIcon plotIcon(PlotIcon which)
         return drawnIcon(drawRestore);
     case PlotIcon::Exit:
         return drawnIcon(drawExit);
+    case PlotIcon::Grid:
+        return drawnIcon(drawGrid);
+    case PlotIcon::Compare:
+        return drawnIcon(drawCompare);
     }
     return {};
 }

@@ -7,7 +7,7 @@ namespace kq::ui {
 
 // The preview's tool bar icons and zoom cursors, drawn in code so they look the same on every
 // platform and theme and need no image files.
-enum class PlotIcon { ZoomOut, ZoomIn, Move, Restore, Exit };
+enum class PlotIcon { ZoomOut, ZoomIn, Move, Restore, Exit, Grid, Compare };
 
 QIcon plotIcon(PlotIcon which);
 

@@ -1,8 +1,10 @@
 #include "gui/geometry/TMine_PreviewPlot_F.h"
 
 #include "core/data/Database.h"
+#include "core/geometry/BoundaryCheck.h"
 #include "core/geometry/CoordStore.h"
 #include "gui/common/Dialogs.h"
+#include "gui/geometry/BoundaryRenderer.h"
 #include "gui/geometry/PlotIcons.h"
 #include "gui/geometry/PlotImage.h"
 #include "gui/geometry/PlotRenderer.h"
@@ -72,6 +74,12 @@ TMine_PreviewPlot_F::TMine_PreviewPlot_F(QWidget* parent)
     Tbn_Move = toolButton(
         bar, "Tbn_Move", QStringLiteral("平移"), ui::PlotIcon::Move, QStringLiteral("拖动图形平移"), true);
     bar->addSeparator();
+    Tbn_Grid = toolButton(bar, "Tbn_Grid", QStringLiteral("网格"), ui::PlotIcon::Grid,
+        QStringLiteral("显示1′×1′基本区块网格"), true);
+    Tbn_Other = toolButton(bar, "Tbn_Other", QStringLiteral("对照"), ui::PlotIcon::Compare,
+        QStringLiteral("淡色显示另一坐标系的范围"), true);
+    Tbn_Other->setChecked(true);
+    bar->addSeparator();
     Tbn_OldBmp = toolButton(bar, "Tbn_OldBmp", QStringLiteral("还原"), ui::PlotIcon::Restore,
         QStringLiteral("显示全部图形"), false);
     BTN_EXIT = toolButton(
@@ -97,11 +105,13 @@ TMine_PreviewPlot_F::TMine_PreviewPlot_F(QWidget* parent)
     m_noteLabel = statusLabel(this, "lblNote");
     m_noteLabel->setStyleSheet(QStringLiteral("color: #c00000;"));
     m_zoomLabel = statusLabel(this, "lblZoom");
+    m_areaLabel = statusLabel(this, "lblArea");
     auto* status = new QHBoxLayout;
     status->setContentsMargins(8, 3, 20, 3);
     status->setSpacing(18);
     status->addWidget(m_systemLabel);
     status->addWidget(m_positionLabel);
+    status->addWidget(m_areaLabel);
     status->addWidget(m_noteLabel);
     status->addStretch(1);
     status->addWidget(m_zoomLabel);
@@ -118,6 +128,8 @@ TMine_PreviewPlot_F::TMine_PreviewPlot_F(QWidget* parent)
     connect(BTN_ZoomIn, &QToolButton::clicked, this, &TMine_PreviewPlot_F::BTN_ZoomInClick);
     connect(Tbn_Move, &QToolButton::clicked, this, &TMine_PreviewPlot_F::Tbn_MoveClick);
     connect(Tbn_OldBmp, &QToolButton::clicked, this, &TMine_PreviewPlot_F::Tbn_OldBmpClick);
+    connect(Tbn_Grid, &QToolButton::toggled, Image, qOverload<>(&QWidget::update));
+    connect(Tbn_Other, &QToolButton::toggled, Image, qOverload<>(&QWidget::update));
     connect(BTN_EXIT, &QToolButton::clicked, this, &TMine_PreviewPlot_F::BTN_EXITClick);
     connect(Image, &PlotImage::mousePressed, this, &TMine_PreviewPlot_F::ImageMouseDown);
     connect(Image, &PlotImage::mouseMoved, this, &TMine_PreviewPlot_F::ImageMouseMove);
@@ -163,8 +175,13 @@ bool TMine_PreviewPlot_F::FormShow()
 bool TMine_PreviewPlot_F::LoadAndDraw()
 {
     QList<CoordRow> rows;
-    if (!ReadCoords(m_system, m_applyId, &rows, mainDb()))
+    QList<CoordRow> otherRows;
+    const CoordSystem other = m_system == CoordSystem::Sys54 ? CoordSystem::Sys80 : CoordSystem::Sys54;
+    if (!ReadCoords(m_system, m_applyId, &rows, mainDb()) || !ReadCoords(other, m_applyId, &otherRows, mainDb()))
         return false;
+    // Checked once per read: redraws, zooms and pans reuse the report.
+    m_report = checkBoundary(rows, m_system);
+    m_otherPlots = buildPlotSet(otherRows);
     if (rows.size() < 3) {
         m_plots = PlotSet();
         m_plots.rowCount = int(rows.size());
@@ -307,6 +324,14 @@ void TMine_PreviewPlot_F::paintImage(QPainter& painter)
     if (m_dragging && !m_rectDrawn && Tbn_Move->isChecked())
         shown.pan(m_downPt, m_curPt);
     paintPlots(painter, m_plots, shown);
+    if (m_drawn) {
+        if (Tbn_Grid->isChecked())
+            paintBlockGrid(painter, shown);
+        if (Tbn_Other->isChecked())
+            paintFaintPlots(painter, m_otherPlots, shown);
+        paintBoundaryFaults(painter, m_report.faults, shown);
+        paintScaleBar(painter, shown, m_system);
+    }
     if (m_dragging && m_rectDrawn)
         paintZoomBox(painter, QRect(m_downPt, m_curPt).normalized());
 }
@@ -335,6 +360,15 @@ void TMine_PreviewPlot_F::updateStatus(const QPoint* mouse)
     m_noteLabel->setText(m_plots.skippedCount > 0
             ? QStringLiteral("%1 个坐标点的数值无效，未画出").arg(m_plots.skippedCount)
             : QString());
+    QString area;
+    if (m_drawn) {
+        const auto blocks = [](int n) { return n < 0 ? QStringLiteral("—") : QString::number(n); };
+        area = QStringLiteral("面积 %1 平方千米  基本区块 %2 个（完整 %3 个）")
+                   .arg(areaText(m_report.areaM2), blocks(m_report.blocksTouched), blocks(m_report.blocksWhole));
+        if (m_report.hasFaults())
+            area += QStringLiteral("  错误 %1 处（红色标出）").arg(m_report.faults.size());
+    }
+    m_areaLabel->setText(area);
     m_zoomLabel->setText(
         m_drawn ? QStringLiteral("缩放 ") + zoomPercentText(m_view.zoom()) : QString());
 }

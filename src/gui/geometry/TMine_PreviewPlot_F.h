@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/geometry/BoundaryReport.h"
 #include "core/geometry/CoordRow.h"
 #include "core/geometry/PlotGeometry.h"
 #include "core/geometry/PlotView.h"
@@ -36,10 +37,16 @@ public:
     // What is drawn (empty while fewer than three rows exist) and how.
     const PlotSet& plots() const { return m_plots; }
     const PlotView& view() const { return m_view; }
+    // The check of the drawn system (faults drawn in red, area and blocks in the status bar)
+    // and the other system's points, drawn faintly; both read with the rows.
+    const BoundaryReport& report() const { return m_report; }
+    const PlotSet& otherPlots() const { return m_otherPlots; }
 
     QToolButton* BTN_ZoomOut;
     QToolButton* BTN_ZoomIn;
     QToolButton* Tbn_Move;
+    QToolButton* Tbn_Grid; // the 1′ block grid, off at start
+    QToolButton* Tbn_Other; // the other system, faintly; on at start
     QToolButton* Tbn_OldBmp;
     QToolButton* BTN_EXIT;
     PlotImage* Image;
@@ -74,6 +81,8 @@ private:
     CoordSystem m_system = CoordSystem::Sys80;
     int m_applyId = 0;
     PlotSet m_plots;
+    PlotSet m_otherPlots;
+    BoundaryReport m_report;
     PlotView m_view;
     bool m_drawn = false; // at least three rows were read
 
@@ -86,6 +95,7 @@ private:
     QLabel* m_positionLabel;
     QLabel* m_noteLabel;
     QLabel* m_zoomLabel;
+    QLabel* m_areaLabel;
 };
 
 } // namespace kq
