@@ -19,7 +19,9 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 bash scripts/check-build.sh "${targets[@]}"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+# fuzz/*.supp: faults of the .xls library, explained there.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:suppressions=$PWD/fuzz/asan.supp}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/fuzz/lsan.supp}"
 status=0
 for t in "${targets[@]}"; do
     work="$BUILD_DIR/fuzz-work/$t"

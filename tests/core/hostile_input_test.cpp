@@ -232,13 +232,18 @@ TEST_F(HostileInputTest, BombsAndFalseDatabasesAreRefusedBeforeAByteIsWritten)
     }
 }
 
-TEST_F(HostileInputTest, AFolderGivenAsAPackageIsCalledAFolder)
+TEST_F(HostileInputTest, AFolderGivenAsAPackageOrSheetIsCalledAFolder)
 {
     const QString folder = file("folder.dat");
     QDir().mkpath(folder);
     const CliResult r = cli({ "import", "--business", "050201", folder });
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.exitCode, 3); // like a file that cannot be read, not refused content
     EXPECT_TRUE(r.out.contains(QStringLiteral("文件夹"))) << r.out.toStdString();
+    const QString sheetFolder = file("folder.xlsx");
+    QDir().mkpath(sheetFolder);
+    const CliResult s = cli({ "coords", "import", "--apply", "5", "--system", "80", sheetFolder });
+    EXPECT_EQ(s.exitCode, 3);
+    EXPECT_TRUE(s.err.contains(QStringLiteral("文件夹"))) << s.err.toStdString();
 }
 
 TEST(FailureAdvice, LibraryTextsGetAChineseSentenceOfWhatToDo)

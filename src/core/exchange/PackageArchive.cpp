@@ -182,7 +182,7 @@ ExchangeStatus extractPackageDatabase(const QString& packagePath, const QString&
     const QFileInfo package(packagePath);
     if (package.isDir()) {
         setError(error, QStringLiteral("所选的是一个文件夹，不是报盘文件：%1").arg(packagePath));
-        return ExchangeStatus::Refused;
+        return ExchangeStatus::Failed;
     }
     if (!package.isFile()) {
         setError(error, QStringLiteral("报盘文件不存在：%1").arg(packagePath));

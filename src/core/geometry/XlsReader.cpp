@@ -6,6 +6,11 @@
 #include <QFileInfo>
 #include <freexl.h>
 
+#include <cerrno>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace kq {
 
 namespace {
@@ -39,17 +44,9 @@ QString cellText(const FreeXL_CellValue& cell)
     }
 }
 
-} // namespace
-
-bool StreamXlsCells(const QString& path, int maxColumns, const SheetRowSink& sink, SheetError* error)
+// Reads the sheet with FreeXL in this process.
+bool readWithFreeXl(const QString& path, int maxColumns, const SheetRowSink& sink, SheetError* error)
 {
-    // FreeXL holds the whole workbook and every declared cell of the selected sheet, so the
-    // file and the sheet's declared size are checked before the cells are loaded.
-    if (QFileInfo(path).size() > MaxSheetBytes) {
-        *error = { SheetError::Content, 0, 0,
-            QStringLiteral("文件超过 %1 MB，不是坐标表格能有的大小").arg(MaxSheetBytes / (1024 * 1024)) };
-        return false;
-    }
     const QByteArray name = QFile::encodeName(path);
     const auto openFailed = [&](int code) {
         if (code == FREEXL_FILE_NOT_FOUND || code == FREEXL_INSUFFICIENT_MEMORY)
@@ -106,6 +103,171 @@ bool StreamXlsCells(const QString& path, int maxColumns, const SheetRowSink& sin
             return true;
     }
     return true;
+}
+
+// The child's messages on the pipe, all numbers as native int32: a row is its number (> 0),
+// its cell count and each cell as byte length + UTF-8; an error is -1, kind, row, column and
+// the text as length + UTF-8; the end is 0.
+bool writeAll(int fd, const void* data, size_t size)
+{
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+bool writeInt(int fd, qint32 v)
+{
+    return writeAll(fd, &v, sizeof v);
+}
+
+bool writeText(int fd, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return writeInt(fd, qint32(utf8.size())) && writeAll(fd, utf8.constData(), size_t(utf8.size()));
+}
+
+bool readAll(int fd, void* data, size_t size)
+{
+    char* p = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::read(fd, p, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+bool readInt(int fd, qint32* v)
+{
+    return readAll(fd, v, sizeof *v);
+}
+
+bool readText(int fd, int maxBytes, QString* text)
+{
+    qint32 size = 0;
+    if (!readInt(fd, &size) || size < 0 || size > maxBytes)
+        return false;
+    QByteArray utf8(size, Qt::Uninitialized);
+    if (!readAll(fd, utf8.data(), size_t(size)))
+        return false;
+    *text = QString::fromUtf8(utf8);
+    return true;
+}
+
+} // namespace
+
+bool StreamXlsCells(const QString& path, int maxColumns, const SheetRowSink& sink, SheetError* error)
+{
+    // FreeXL holds the whole workbook and every declared cell of the selected sheet, so the
+    // file's size is checked first.
+    if (QFileInfo(path).size() > MaxSheetBytes) {
+        *error = { SheetError::Content, 0, 0,
+            QStringLiteral("文件超过 %1 MB，不是坐标表格能有的大小").arg(MaxSheetBytes / (1024 * 1024)) };
+        return false;
+    }
+    // FreeXL 1.0.6 frees invalid pointers on some malformed files (found by fuzzing), so it
+    // works in a child process: a crash there is a refused file, never a dead program. The
+    // rows come back through a pipe and are bounded again on this side.
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        *error = { SheetError::Io, 0, 0, QStringLiteral("文件不能读取：%1（%2）").arg(path, qt_error_string(errno)) };
+        return false;
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        *error = { SheetError::Io, 0, 0, QStringLiteral("文件不能读取：%1（%2）").arg(path, qt_error_string(errno)) };
+        return false;
+    }
+    if (child == 0) {
+        // A fault in the library ends the child quietly, whatever handlers the program has.
+        for (const int sig : { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT })
+            ::signal(sig, SIG_DFL);
+        ::close(fds[0]);
+        const int out = fds[1];
+        SheetError childError;
+        const bool ok = readWithFreeXl(
+            path, maxColumns,
+            [out](int number, const QStringList& cells) {
+                if (!writeInt(out, number) || !writeInt(out, qint32(cells.size())))
+                    return false;
+                for (const QString& c : cells) {
+                    if (!writeText(out, c))
+                        return false;
+                }
+                return true;
+            },
+            &childError);
+        if (ok)
+            writeInt(out, 0);
+        else
+            (void)(writeInt(out, -1) && writeInt(out, childError.kind) && writeInt(out, childError.row)
+                && writeInt(out, childError.column) && writeText(out, childError.text));
+        ::close(out);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    const int in = fds[0];
+    bool result = false;
+    bool answered = false;
+    for (;;) {
+        qint32 number = 0;
+        if (!readInt(in, &number))
+            break;
+        if (number == 0) {
+            answered = result = true;
+            break;
+        }
+        if (number < 0) {
+            qint32 kind = 0, row = 0, column = 0;
+            QString text;
+            if (readInt(in, &kind) && readInt(in, &row) && readInt(in, &column)
+                && readText(in, 4 * MaxCellChars, &text)) {
+                *error = { kind == SheetError::Io ? SheetError::Io : SheetError::Content, row, column, text };
+                answered = true;
+            }
+            break;
+        }
+        qint32 count = 0;
+        if (number > MaxSheetRows || !readInt(in, &count) || count < 0 || count > maxColumns)
+            break;
+        QStringList cells;
+        QString text;
+        bool complete = true;
+        for (qint32 i = 0; i < count && complete; ++i) {
+            complete = readText(in, 4 * MaxCellChars, &text);
+            cells << text;
+        }
+        if (!complete)
+            break;
+        if (!sink(number, cells)) {
+            answered = result = true;
+            break;
+        }
+    }
+    ::close(in);
+    if (answered && result)
+        ::kill(child, SIGKILL); // the rest is not wanted; the child may still be writing
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!answered)
+        *error = { SheetError::Content, 0, 0,
+            QStringLiteral("不是 Excel 97-2003 工作簿（.xls），或文件已损坏：读取时程序库异常终止") };
+    return result;
 }
 
 } // namespace kq
