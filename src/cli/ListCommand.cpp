@@ -32,7 +32,8 @@ int runList(const QStringList& arguments, Context& ctx)
         // Every project in table order, each captioned for its own business.
         QSqlQuery q(mainDb());
         q.setForwardOnly(true);
-        if (!selectFirst(q, QStringLiteral("select Mine_ID, busino from Mine_Proj order by rowid"), {}, &error)) {
+        if (!selectFirst(
+                q, QStringLiteral("select Mine_ID, busino from Mine_Proj order by rowid"), {}, &error)) {
             ctx.err << error << '\n';
             return ExitIo;
         }

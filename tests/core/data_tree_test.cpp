@@ -72,8 +72,9 @@ TEST_F(ProjectTreeTest, EveryKeyedTableHangsFromTheProject)
     for (const TableDef& t : schemaTables()) {
         SCOPED_TRACE(t.name);
         EXPECT_EQ(t.key != nullptr, inTree(t));
-        if (inTree(t))
+        if (inTree(t)) {
             EXPECT_TRUE(isUnder(t, projectRootTable()));
+        }
         for (const TableLink& link : t.links) {
             const TableDef* linked = findTable(QLatin1String(link.table));
             ASSERT_NE(linked, nullptr);
@@ -104,7 +105,8 @@ TEST_F(ProjectTreeTest, RemovingAnEntryTakesEveryRowBelowIt)
     fillProject(Busi::Transfer);
     const int other = fillProject(Busi::Transfer);
     const QString entry
-        = m_db->scalar(QStringLiteral("select APPLY_ID from mine_prospect_base_apply where Mine_ID=?"), { other })
+        = m_db->scalar(
+                  QStringLiteral("select APPLY_ID from mine_prospect_base_apply where Mine_ID=?"), { other })
               .toString();
     const QHash<QString, int> before = counts();
     QString error;
@@ -139,8 +141,8 @@ TEST_F(ProjectTreeTest, PackagesCarryAndImportsCopyEveryTableOfTheBusiness)
             QString opened = m_db->dir() + QStringLiteral("/unpacked.db");
             QFile::remove(opened);
             QString error;
-            ASSERT_EQ(extractPackageDatabase(exported.packagePath, opened, DefaultPackageSizeLimit,
-                          m_db->dir(), {}, &error),
+            ASSERT_EQ(extractPackageDatabase(
+                          exported.packagePath, opened, DefaultPackageSizeLimit, m_db->dir(), {}, &error),
                 ExchangeStatus::Ok)
                 << error.toStdString();
             QSqlDatabase package = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);

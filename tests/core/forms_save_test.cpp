@@ -19,10 +19,13 @@ protected:
     {
         DatabaseTest::SetUp();
         m_db->exec("insert into Mine_Proj (Mine_ID, Proj_Name, busino) values (1, 'p', '050214')");
-        m_db->exec("insert into mine_prospect_base_apply (APPLY_ID, Mine_ID, projet_name) values (10, 1, '旧')");
+        m_db->exec(
+            "insert into mine_prospect_base_apply (APPLY_ID, Mine_ID, projet_name) values (10, 1, '旧')");
         m_db->exec("insert into Mine_prospect_proposer_apply (ID, Apply_ID) values (20, 10)");
-        m_db->exec("insert into mine_prospect_survey_fare_app (ID, APPLY_ID, SURVEY_YEAR) values (30, 10, '2023')");
-        m_db->exec("insert into mine_prospect_survey_fare_app (ID, APPLY_ID, SURVEY_YEAR) values (31, 10, '2024')");
+        m_db->exec(
+            "insert into mine_prospect_survey_fare_app (ID, APPLY_ID, SURVEY_YEAR) values (30, 10, '2023')");
+        m_db->exec(
+            "insert into mine_prospect_survey_fare_app (ID, APPLY_ID, SURVEY_YEAR) values (31, 10, '2024')");
         for (int i = 1; i <= 3; ++i)
             m_db->exec("insert into MINE_PROSPECT_COORD_APPLY80 (ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, "
                        "X_COORD, Y_COORD) values (?, 10, 1, 1, ?, '106.3045', '26.3045')",
@@ -58,7 +61,8 @@ TEST_F(FormSaveTest, ALicenceSaveWritesTheFormAsShown)
                   .toString(),
         "31:2024/7,32:2025/8");
     EXPECT_EQ(in.fares.at(1).id, 32);
-    EXPECT_EQ(m_db->scalar("select X_COORD from MINE_PROSPECT_COORD_APPLY80 where ID=1").toString(), "107.3045");
+    EXPECT_EQ(
+        m_db->scalar("select X_COORD from MINE_PROSPECT_COORD_APPLY80 where ID=1").toString(), "107.3045");
 }
 
 TEST_F(FormSaveTest, AFailingStepIsNamedAndNothingOfTheSaveStays)
@@ -71,7 +75,8 @@ TEST_F(FormSaveTest, AFailingStepIsNamedAndNothingOfTheSaveStays)
         const char* message;
         std::function<SaveResult(LicenceSaveInput*, QSqlDatabase)> save;
     } cases[] = {
-        { "mine_prospect_base_apply", "保存基本信息失败！", [](auto* in, auto db) { return SaveLicence(in, db); } },
+        { "mine_prospect_base_apply", "保存基本信息失败！",
+            [](auto* in, auto db) { return SaveLicence(in, db); } },
         { "Mine_prospect_proposer_apply", "保存探矿权人信息失败！",
             [](auto* in, auto db) { return SaveLicence(in, db); } },
         { "mine_prospect_survey_fare_app", "保存勘查投入失败！",
@@ -108,8 +113,9 @@ TEST_F(FormSaveTest, EveryLicenceFieldRoundTripsThroughItsColumn)
     LicenceSaveInput in = edited();
     for (const FormField& f : LicenceTextFields()) {
         SCOPED_TRACE(f.objectName);
-        const TableDef* table = findTable(f.row == FieldRow::Base ? QStringLiteral("mine_prospect_base_apply")
-                                                                  : QStringLiteral("Mine_prospect_proposer_apply"));
+        const TableDef* table
+            = findTable(f.row == FieldRow::Base ? QStringLiteral("mine_prospect_base_apply")
+                                                : QStringLiteral("Mine_prospect_proposer_apply"));
         EXPECT_NE(findColumn(*table, QLatin1String(f.column)), nullptr);
         in.values.*f.value = QStringLiteral(" %1 ").arg(QLatin1String(f.objectName).left(f.maxLength - 2));
     }

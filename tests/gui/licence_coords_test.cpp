@@ -9,13 +9,13 @@
 #include "gui/geometry/CoordTableModel.h"
 #include "support/TestSupport.h"
 
-#include <QTest>
 #include <QAbstractItemModelTester>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace kq;
 using namespace kq::test;
@@ -206,7 +206,8 @@ TEST_F(LicenceCoordsTest, GridEditsAreCheckedAndKeptUntilStored)
     EXPECT_EQ(DialogScript::messages().size(), 2);
     EXPECT_EQ(m_panel->rows().at(0).x, "106.0503");
     EXPECT_EQ(m_panel->rows().at(0).y, "26.5000");
-    EXPECT_EQ(m_db->scalar("select X_COORD from MINE_PROSPECT_COORD_APPLY80 where ID=1").toString(), "106.30");
+    EXPECT_EQ(
+        m_db->scalar("select X_COORD from MINE_PROSPECT_COORD_APPLY80 where ID=1").toString(), "106.30");
 
     select(0);
     QTest::mouseClick(m_panel->SbtnAddCoord, Qt::LeftButton);

@@ -21,7 +21,6 @@
 #include "support_gui/LicenceFormFill.h"
 
 #include <QAbstractItemModelTester>
-#include <QTest>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -414,8 +413,10 @@ TEST_F(LicenceFormTest, NoAtThePromptDiscardsGridEdits)
     EXPECT_EQ(fares->rows().at(0).fare, "9");
     EXPECT_EQ(coords->rows().at(0).x, "107.3045");
     EXPECT_TRUE(form->isModified());
-    EXPECT_EQ(m_db->scalar("select SURVEY_FARE from mine_prospect_survey_fare_app where ID=6").toString(), "7");
-    EXPECT_EQ(m_db->scalar("select X_COORD from MINE_PROSPECT_COORD_APPLY80 where ID=1").toString(), "106.3045");
+    EXPECT_EQ(
+        m_db->scalar("select SURVEY_FARE from mine_prospect_survey_fare_app where ID=6").toString(), "7");
+    EXPECT_EQ(
+        m_db->scalar("select X_COORD from MINE_PROSPECT_COORD_APPLY80 where ID=1").toString(), "106.3045");
 
     auto* projects = window->findChild<QListWidget*>(QStringLiteral("ListBox1"));
     DialogScript::pushAnswer(QMessageBox::No);
@@ -426,8 +427,10 @@ TEST_F(LicenceFormTest, NoAtThePromptDiscardsGridEdits)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->baseInfoPanel()->fareModel()->rows().at(0).fare, "7");
     EXPECT_EQ(form->coordPanel()->rows().at(0).x, "106.3045");
-    EXPECT_EQ(m_db->scalar("select SURVEY_FARE from mine_prospect_survey_fare_app where ID=6").toString(), "7");
-    EXPECT_EQ(m_db->scalar("select X_COORD from MINE_PROSPECT_COORD_APPLY80 where ID=1").toString(), "106.3045");
+    EXPECT_EQ(
+        m_db->scalar("select SURVEY_FARE from mine_prospect_survey_fare_app where ID=6").toString(), "7");
+    EXPECT_EQ(
+        m_db->scalar("select X_COORD from MINE_PROSPECT_COORD_APPLY80 where ID=1").toString(), "106.3045");
 }
 
 TEST_F(LicenceFormTest, PickersFillTheirBoxes)

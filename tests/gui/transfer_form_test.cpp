@@ -18,8 +18,6 @@
 #include "support/TestSupport.h"
 #include "support_gui/FormTestSupport.h"
 
-#include <QTest>
-#include <QToolButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -32,6 +30,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
+#include <QToolButton>
 
 using namespace kq;
 using namespace kq::test;

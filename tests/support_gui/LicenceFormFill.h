@@ -7,11 +7,11 @@
 #include "gui/geometry/CoordTableModel.h"
 #include "support_gui/FormTestSupport.h"
 
-#include <QTest>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 namespace kq::test {
 

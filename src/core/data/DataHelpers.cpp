@@ -1,6 +1,6 @@
 #include "core/data/DataHelpers.h"
-#include "core/data/StoreHelpers.h"
 
+#include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
 
 #include <QHash>
@@ -41,7 +41,8 @@ int GetNewId(const QString& tableName, const QString& fieldName, QSqlDatabase db
         return 0;
     }
     QSqlQuery q(db);
-    if (!selectFirst(q, QStringLiteral("select max(%1) as maxid from %2").arg(fieldName, tableName), {}, error))
+    if (!selectFirst(
+            q, QStringLiteral("select max(%1) as maxid from %2").arg(fieldName, tableName), {}, error))
         return 0;
     const QString text = q.isValid() ? q.value(0).toString() : QString();
     if (text.isEmpty())

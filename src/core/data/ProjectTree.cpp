@@ -107,7 +107,8 @@ QString rowsUnder(const TableDef& table, const TableDef& root, const QString& ro
         const char* column = table.links.front().column;
         const ColumnDef* def = findColumn(table, QLatin1String(column));
         const bool asText = def && qstrcmp(def->type, "TEXT") == 0;
-        return QStringLiteral("%1 in (%2)").arg(QLatin1String(column), keysUnder(*parent, root, rootKeys, asText));
+        return QStringLiteral("%1 in (%2)")
+            .arg(QLatin1String(column), keysUnder(*parent, root, rootKeys, asText));
     }
     const char* column = nullptr;
     const TableDef* referrer = sharedReferrer(table, &column);

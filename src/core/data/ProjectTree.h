@@ -37,7 +37,7 @@ QString rowsUnder(const TableDef& table, const TableDef& root, const QString& ro
 
 // Deletes the rows of `root` chosen by `rootKeys` (taking `binds`) and every row hanging from
 // them; a shared row goes when no row refers to it any more. Run it inside a transaction.
-bool deleteRowsUnder(QSqlDatabase db, const TableDef& root, const QString& rootKeys, const QVariantList& binds,
-    QString* error = nullptr);
+bool deleteRowsUnder(QSqlDatabase db, const TableDef& root, const QString& rootKeys,
+    const QVariantList& binds, QString* error = nullptr);
 
 } // namespace kq

@@ -60,7 +60,8 @@ void linkProjectTables(std::vector<TableDef>& tables)
         // A transfer history row is shared by the transfers that refer to it.
         { "mine_prospect_transfer_apphis", {}, { Busi::Transfer }, true },
         { "mine_prospect_transfer_appRel",
-            { { "TRANSFER_ID", "mine_prospect_transfer_apply" }, { "His_ID", "mine_prospect_transfer_apphis" } },
+            { { "TRANSFER_ID", "mine_prospect_transfer_apply" },
+                { "His_ID", "mine_prospect_transfer_apphis" } },
             { Busi::Transfer }, true },
         { "Mine_prospect_trans_body_apply", { { "TRANSFER_ID", "mine_prospect_transfer_apply" } },
             { Busi::Transfer }, true },
@@ -104,7 +105,6 @@ std::vector<TableDef> buildTables()
     t.push_back({ "FILE_SCAN", "ID",
         { { "ID", Key }, { "pk_values", Text }, { "Table_Name", Text }, { "scan_pk", Text },
             { "page_no", Int }, { "title", Text }, { "notes", Text }, { "Scan_image", Blob } } });
-
 
     {
         TableDef base { "mine_prospect_base_apply", "APPLY_ID", { { "APPLY_ID", Key }, { "Mine_ID", Int } } };

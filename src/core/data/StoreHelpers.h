@@ -15,7 +15,8 @@ namespace kq {
 void setError(QString* error, const QString& text);
 
 // Runs a select and moves to its first row (a select without rows is still a success).
-bool selectFirst(QSqlQuery& query, const QString& sql, const QVariantList& binds = {}, QString* error = nullptr);
+bool selectFirst(
+    QSqlQuery& query, const QString& sql, const QVariantList& binds = {}, QString* error = nullptr);
 // Executes a statement; `query` keeps its result (numRowsAffected).
 bool execute(QSqlQuery& query, const QString& sql, const QVariantList& binds = {}, QString* error = nullptr);
 // Executes a statement on a fresh query of `db`.

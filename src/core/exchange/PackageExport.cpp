@@ -4,8 +4,8 @@
 #include "core/data/DataHelpers.h"
 #include "core/data/FailureAdvice.h"
 #include "core/data/ProjectTree.h"
-#include "core/data/StoreHelpers.h"
 #include "core/data/Schema.h"
+#include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
 #include "core/data/WorkArea.h"
 #include "core/shell/Startup.h"
@@ -114,7 +114,8 @@ bool fillPackage(const ExportRequest& request, QSqlDatabase main, QSqlDatabase p
                     { parentKeys.at(i) }, package, name, stepProgress(step), &why);
         } else {
             copied = CopyDataSet(main,
-                QStringLiteral("select * from %1 where %2").arg(name, rowsUnder(*table, root, QStringLiteral("?"))),
+                QStringLiteral("select * from %1 where %2")
+                    .arg(name, rowsUnder(*table, root, QStringLiteral("?"))),
                 { request.mineId }, package, name, stepProgress(step), &why);
         }
         if (!copied) {

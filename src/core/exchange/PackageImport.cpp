@@ -4,8 +4,8 @@
 #include "core/data/DataHelpers.h"
 #include "core/data/FailureAdvice.h"
 #include "core/data/ProjectTree.h"
-#include "core/data/StoreHelpers.h"
 #include "core/data/Schema.h"
+#include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
 #include "core/data/WorkArea.h"
 

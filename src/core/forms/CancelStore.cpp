@@ -1,6 +1,6 @@
 #include "core/forms/CancelStore.h"
-#include "core/data/StoreHelpers.h"
 
+#include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
 #include "core/forms/LicenceStore.h"
 
@@ -58,8 +58,7 @@ bool FindOrAddCompletion(int applyId, int* completeId, bool* created, QSqlDataba
     if (key <= 0)
         return false;
     QSqlQuery ins(db);
-    if (!execute(ins,
-            QStringLiteral("insert into mine_prospect_complete_apply (ID, Apply_ID) values (?, ?)"),
+    if (!execute(ins, QStringLiteral("insert into mine_prospect_complete_apply (ID, Apply_ID) values (?, ?)"),
             { key, applyId }, error))
         return false;
     if (!tx.commit(error))

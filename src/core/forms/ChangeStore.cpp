@@ -178,8 +178,9 @@ bool RemovePermit(int applyId, const QString& number, QSqlDatabase db, QString* 
 
 bool WriteChangeRecord(int changeId, const ChangeValues& values, QSqlDatabase db, QString* error)
 {
-    return updateOne(QStringLiteral("update mine_prospect_change_apply set change_reason=?, request_reason=?, "
-                                    "complate_info=?, change_kind=? where ID=?"),
+    return updateOne(
+        QStringLiteral("update mine_prospect_change_apply set change_reason=?, request_reason=?, "
+                       "complate_info=?, change_kind=? where ID=?"),
         { values.changeReason, values.requestReason, values.complateInfo, changeKindText(values), changeId },
         QStringLiteral("变更记录"), db, error);
 }

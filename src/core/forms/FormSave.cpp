@@ -138,7 +138,8 @@ SaveResult SaveCancellation(
     });
 }
 
-SaveResult SaveInspection(int inspectId, const InspectValues& values, QList<DiggingsSizeRow>* sizes, QSqlDatabase db)
+SaveResult SaveInspection(
+    int inspectId, const InspectValues& values, QList<DiggingsSizeRow>* sizes, QSqlDatabase db)
 {
     return inTransaction(db, [&](SaveResult* r) {
         QString error;

@@ -31,10 +31,12 @@ struct LicenceEntryKeys
 
 // A new application of project `mineId`: base row, applicant row and one investment year, in
 // one transaction.
-bool CreateLicenceEntry(int mineId, LicenceEntryKeys* keys, QSqlDatabase db = mainDb(), QString* error = nullptr);
+bool CreateLicenceEntry(
+    int mineId, LicenceEntryKeys* keys, QSqlDatabase db = mainDb(), QString* error = nullptr);
 // A new change, continuation or retention application: the licence rows and the project's
 // first old permit number, in one transaction.
-bool CreateChangeEntry(int mineId, LicenceEntryKeys* keys, QSqlDatabase db = mainDb(), QString* error = nullptr);
+bool CreateChangeEntry(
+    int mineId, LicenceEntryKeys* keys, QSqlDatabase db = mainDb(), QString* error = nullptr);
 
 struct SaveResult
 {

@@ -19,14 +19,16 @@ const QString SizeTable = QStringLiteral("Mine_Prospect_Diggings_Size");
 
 bool InsertInspection(int mineId, int* inspectId, QSqlDatabase db, QString* error)
 {
-    return insertKeyed(InspectTable, QStringLiteral("ID"), QStringLiteral("MINE_ID"), mineId, inspectId, db, error);
+    return insertKeyed(
+        InspectTable, QStringLiteral("ID"), QStringLiteral("MINE_ID"), mineId, inspectId, db, error);
 }
 
 bool ReadInspection(int inspectId, InspectValues* v, bool* found, QSqlDatabase db, QString* error)
 {
     *found = false;
     QSqlQuery q(db);
-    if (!selectFirst(q, QStringLiteral("select * from %1 where ID=?").arg(InspectTable), { inspectId }, error))
+    if (!selectFirst(
+            q, QStringLiteral("select * from %1 where ID=?").arg(InspectTable), { inspectId }, error))
         return false;
     if (!q.isValid())
         return true;
@@ -110,7 +112,8 @@ bool ReadDiggingsSizes(int inspectId, QList<DiggingsSizeRow>* rows, QSqlDatabase
 
 bool InsertDiggingsSize(int inspectId, int* id, QSqlDatabase db, QString* error)
 {
-    return insertKeyed(SizeTable, QStringLiteral("ID"), QStringLiteral("Inspect_ID"), inspectId, id, db, error);
+    return insertKeyed(
+        SizeTable, QStringLiteral("ID"), QStringLiteral("Inspect_ID"), inspectId, id, db, error);
 }
 
 bool UpdateDiggingsSize(const DiggingsSizeRow& row, QSqlDatabase db, QString* error)

@@ -70,8 +70,8 @@ bool ReadBaseInfo(
 {
     *found = false;
     QSqlQuery q(db);
-    if (!selectFirst(q, QStringLiteral("select * from mine_prospect_base_apply where APPLY_ID=?"),
-            { applyId }, error))
+    if (!selectFirst(
+            q, QStringLiteral("select * from mine_prospect_base_apply where APPLY_ID=?"), { applyId }, error))
         return false;
     if (!q.isValid())
         return true;
@@ -129,8 +129,8 @@ bool ReadProposer(int proposerId, LicenceValues* v, bool* found, QSqlDatabase db
 {
     *found = false;
     QSqlQuery q(db);
-    if (!selectFirst(q, QStringLiteral("select * from Mine_prospect_proposer_apply where ID=?"), { proposerId },
-            error))
+    if (!selectFirst(q, QStringLiteral("select * from Mine_prospect_proposer_apply where ID=?"),
+            { proposerId }, error))
         return false;
     if (!q.isValid())
         return true;
@@ -269,7 +269,8 @@ bool WriteSurveyFares(int applyId, QList<SurveyFareRow>* rows, QSqlDatabase db, 
 bool DeleteSurveyFare(int fareId, QSqlDatabase db, QString* error)
 {
     QSqlQuery q(db);
-    return execute(q, QStringLiteral("delete from mine_prospect_survey_fare_app where ID=?"), { fareId }, error);
+    return execute(
+        q, QStringLiteral("delete from mine_prospect_survey_fare_app where ID=?"), { fareId }, error);
 }
 
 } // namespace kq

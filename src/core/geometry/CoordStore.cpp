@@ -261,8 +261,8 @@ bool ReplaceCoords(CoordSystem system, int applyId, const QList<CoordRow>& point
     if (!tx.begin(error))
         return false;
     QSqlQuery q(db);
-    if (!execute(q, QStringLiteral("delete from %1 where APPLY_ID=?").arg(coordTable(system)),
-            { applyId }, error))
+    if (!execute(
+            q, QStringLiteral("delete from %1 where APPLY_ID=?").arg(coordTable(system)), { applyId }, error))
         return false;
     CoordInserter inserter(system, applyId, db);
     for (CoordRow point : points) {

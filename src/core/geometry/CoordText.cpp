@@ -1,4 +1,5 @@
 #include "core/geometry/CoordText.h"
+
 #include "core/data/StoreHelpers.h"
 
 #include <QRegularExpression>

@@ -248,8 +248,8 @@ bool RenumberPages(const QList<int>& pageIds, QSqlDatabase db, QString* error)
         return false;
     QSqlQuery q(db);
     for (int i = 0; i < pageIds.size(); ++i) {
-        if (!execute(q, QStringLiteral("update file_scan set page_no=? where ID=?"),
-                { i + 1, pageIds.at(i) }, error))
+        if (!execute(q, QStringLiteral("update file_scan set page_no=? where ID=?"), { i + 1, pageIds.at(i) },
+                error))
             return false;
     }
     return tx.commit(error);

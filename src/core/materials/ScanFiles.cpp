@@ -61,9 +61,8 @@ int gbkLength(const QString& text)
 
 QString pageFileName(const QString& path)
 {
-    const QString p = path;
-    const qsizetype cut = qMax(p.lastIndexOf(QLatin1Char('/')), p.lastIndexOf(QLatin1Char('\\')));
-    return p.mid(cut + 1);
+    const qsizetype cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
 }
 
 QString nameExtension(const QString& name)

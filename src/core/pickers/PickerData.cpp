@@ -1,4 +1,5 @@
 #include "core/pickers/PickerData.h"
+
 #include "core/data/StoreHelpers.h"
 
 #include <QCollator>
@@ -78,8 +79,8 @@ bool BuildMineKindTree(QList<PickerNode>* roots, QSqlDatabase db, QString* error
 {
     roots->clear();
     QSqlQuery q(db);
-    if (!selectFirst(q, QStringLiteral("select code, mine_kind_name from mine_kind_table order by code"), {},
-            error))
+    if (!selectFirst(
+            q, QStringLiteral("select code, mine_kind_name from mine_kind_table order by code"), {}, error))
         return false;
     QList<PickerNode> classes;
     for (bool row = q.isValid(); row; row = q.next())

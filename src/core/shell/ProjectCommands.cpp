@@ -75,9 +75,9 @@ bool RemoveEntryRows(const QString& busiNo, const QString& entryId, QSqlDatabase
     if (!tx.begin(error))
         return false;
     // An entry is an inspection row or an application's base row, with every row below it.
-    const TableDef* entryTable = findTable(busiNo == Busi::Inspection
-            ? QStringLiteral("Mine_Prospect_Year_Inspect_App")
-            : QStringLiteral("mine_prospect_base_apply"));
+    const TableDef* entryTable
+        = findTable(busiNo == Busi::Inspection ? QStringLiteral("Mine_Prospect_Year_Inspect_App")
+                                               : QStringLiteral("mine_prospect_base_apply"));
     if (!deleteRowsUnder(db, *entryTable, QStringLiteral("?"), { a }, error))
         return false;
     return tx.commit(error);

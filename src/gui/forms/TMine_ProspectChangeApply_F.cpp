@@ -2,8 +2,8 @@
 
 #include "core/data/RunState.h"
 #include "core/forms/ChangeChecks.h"
-#include "core/forms/FormSave.h"
 #include "core/forms/ChangeStore.h"
+#include "core/forms/FormSave.h"
 #include "gui/common/Dialogs.h"
 #include "gui/forms/FieldFaults.h"
 #include "gui/forms/ChangeApplyPanel.h"
@@ -54,8 +54,8 @@ TMine_ProspectChangeApply_F::TMine_ProspectChangeApply_F(QWidget* parent)
 
     connect(
         m_change->SpeedButton1, &QToolButton::clicked, this, &TMine_ProspectChangeApply_F::addPermitNumber);
-    connect(
-        m_change->SpeedButton2, &QToolButton::clicked, this, &TMine_ProspectChangeApply_F::removePermitNumber);
+    connect(m_change->SpeedButton2, &QToolButton::clicked, this,
+        &TMine_ProspectChangeApply_F::removePermitNumber);
     connect(m_change->Lbxpermit_no, &QListWidget::itemClicked, this,
         &TMine_ProspectChangeApply_F::copyChosenPermitNumber);
 

@@ -1,7 +1,7 @@
 #include "gui/forms/TMine_ProspectLogoutApply_F.h"
 
-#include "core/forms/FormSave.h"
 #include "core/forms/CancelStore.h"
+#include "core/forms/FormSave.h"
 #include "gui/common/Dialogs.h"
 #include "gui/forms/CancelCompletionPanel.h"
 #include "gui/forms/KeyFilter.h"

@@ -81,16 +81,15 @@ void Tmine_main_F::buildUi()
         connect(b, &QToolButton::clicked, this, handler);
         return b;
     };
-    m_btnNew = addTool(
-        "ToolButton1", QStringLiteral("新建"), QStyle::SP_FileIcon, &Tmine_main_F::newProject);
+    m_btnNew = addTool("ToolButton1", QStringLiteral("新建"), QStyle::SP_FileIcon, &Tmine_main_F::newProject);
     m_btnSave = addTool(
         "ToolButton2", QStringLiteral("保存"), QStyle::SP_DialogSaveButton, &Tmine_main_F::saveCurrentEntry);
     m_btnDelete = addTool(
         "ToolButton4", QStringLiteral("删除"), QStyle::SP_TrashIcon, &Tmine_main_F::deleteSelectedProject);
-    m_btnExport
-        = addTool("ToolButton8", QStringLiteral("导出"), QStyle::SP_ArrowUp, &Tmine_main_F::exportSelectedProject);
-    m_btnImport = addTool(
-        "ToolButton9", QStringLiteral("导入"), QStyle::SP_ArrowDown, &Tmine_main_F::importPackage);
+    m_btnExport = addTool(
+        "ToolButton8", QStringLiteral("导出"), QStyle::SP_ArrowUp, &Tmine_main_F::exportSelectedProject);
+    m_btnImport
+        = addTool("ToolButton9", QStringLiteral("导入"), QStyle::SP_ArrowDown, &Tmine_main_F::importPackage);
     m_btnExit = addTool(
         "ToolButton3", QStringLiteral("退出"), QStyle::SP_DialogCloseButton, &Tmine_main_F::closeProgram);
 
