@@ -31,13 +31,16 @@ protected:
                 "insert into Mine_Proj (Mine_ID, Proj_Name, busino) values (2, '乙项目', '050201')",
                 "insert into mine_prospect_base_apply (APPLY_ID, Mine_ID, projet_name, total_area) "
                 "values (5, 1, '甲勘查', '9.9999')",
-                "insert into mine_prospect_base_apply (APPLY_ID, Mine_ID, projet_name) values (6, 2, '乙勘查')",
-                "insert into mine_prospect_base_apply (APPLY_ID, Mine_ID, projet_name) values (7, 1, '丙勘查')",
+                "insert into mine_prospect_base_apply (APPLY_ID, Mine_ID, projet_name) values (6, 2, "
+                "'乙勘查')",
+                "insert into mine_prospect_base_apply (APPLY_ID, Mine_ID, projet_name) values (7, 1, "
+                "'丙勘查')",
             };
             for (const QString& s : sql)
                 ASSERT_TRUE(q.exec(s)) << s.toStdString();
             int id = 0;
-            const auto ring = [&](const char* table, int apply, const QList<QPair<const char*, const char*>>& corners) {
+            const auto ring = [&](const char* table, int apply,
+                                  const QList<QPair<const char*, const char*>>& corners) {
                 int n = 0;
                 for (const auto& c : corners) {
                     q.prepare(QStringLiteral("insert into %1 values (?, ?, 1, 1, ?, '', ?, ?)").arg(table));
@@ -135,10 +138,10 @@ TEST_F(CliBoundaryTest, AllApplicationsAndUsage)
     ASSERT_EQ(apps.size(), 3);
     EXPECT_EQ(kindsOf(apps.at(1).toObject().value("warnings").toArray()), QStringList({ "project_overlap" }));
 
-    for (const QStringList& bad : { QStringList { "coords", "check" },
-             QStringList { "coords", "check", "--apply", "5", "--all" },
-             QStringList { "coords", "check", "--apply", "99" },
-             QStringList { "coords", "check", "--apply", "5", "--system", "84" } }) {
+    for (const QStringList& bad :
+        { QStringList { "coords", "check" }, QStringList { "coords", "check", "--apply", "5", "--all" },
+            QStringList { "coords", "check", "--apply", "99" },
+            QStringList { "coords", "check", "--apply", "5", "--system", "84" } }) {
         const CliResult r = run(bad);
         EXPECT_EQ(r.exitCode, 2) << bad.join(' ').toStdString();
     }

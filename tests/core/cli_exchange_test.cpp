@@ -34,7 +34,8 @@ protected:
             "'9', 'm', '2024-01-01')",
             "insert into Mine_prospect_proposer_apply values (1, 1, 'p', 'a', 'l', 't', '550000', 'r', 'b', "
             "'n')",
-            "insert into MINE_PROSPECT_COORD_APPLY80 (ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, X_COORD, Y_COORD) "
+            "insert into MINE_PROSPECT_COORD_APPLY80 (ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, X_COORD, "
+            "Y_COORD) "
             "values (1, 1, 1, 1, 1, '106.3000', '26.3000'), (2, 1, 1, 1, 2, '106.3200', '26.3000'), "
             "(3, 1, 1, 1, 3, '106.3200', '26.3200')",
             "insert into mine_prospect_base_apply (APPLY_ID, Mine_ID) values (2, 2)",

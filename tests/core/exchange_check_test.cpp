@@ -129,15 +129,16 @@ TEST_F(CheckTest, FaultyBoundaryIsRefusedWithItsFaults)
     EXPECT_TRUE(check("1", Busi::Licence).isEmpty());
     // The same corners in another order: a bow-tie whose edges 1–2 and 3–4 cross.
     m_db->exec("delete from MINE_PROSPECT_COORD_APPLY80");
-    const char* const bowTie[][2]
-        = { { "106.3000", "26.3000" }, { "106.3200", "26.3200" }, { "106.3200", "26.3000" }, { "106.3000", "26.3200" } };
+    const char* const bowTie[][2] = { { "106.3000", "26.3000" }, { "106.3200", "26.3200" },
+        { "106.3200", "26.3000" }, { "106.3000", "26.3200" } };
     for (int i = 0; i < 4; ++i)
         m_db->exec("insert into MINE_PROSPECT_COORD_APPLY80 (ID, APPLY_ID, POINT_ID, PLOT_ID, CIRCLE_ID, "
                    "X_COORD, Y_COORD) values (?, 10, ?, 1, 1, ?, ?)",
             { i + 1, i + 1, bowTie[i][0], bowTie[i][1] });
     const QStringList faults = check("1", Busi::Licence);
     ASSERT_EQ(faults.size(), 1) << faults.join('\n').toStdString();
-    EXPECT_TRUE(faults.first().startsWith(QStringLiteral("n 80坐标：第1地块第1圈"))) << faults.first().toStdString();
+    EXPECT_TRUE(faults.first().startsWith(QStringLiteral("n 80坐标：第1地块第1圈")))
+        << faults.first().toStdString();
     EXPECT_TRUE(faults.first().contains(QStringLiteral("相交")));
 }
 

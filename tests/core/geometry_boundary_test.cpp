@@ -2,8 +2,10 @@
 #include "core/geometry/BoundaryCheck.h"
 #include "core/geometry/BoundaryIndex.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 using namespace kq;
 
@@ -78,8 +80,8 @@ double rectsM2(CoordSystem system, const QList<QList<Corner>>& rects)
 {
     double m2 = 0;
     for (const QList<Corner>& r : rects)
-        m2 += trapezoidM2(system, 106 + r[0].east / 60, 26 + r[0].north / 60, 106 + r[2].east / 60,
-            26 + r[2].north / 60);
+        m2 += trapezoidM2(
+            system, 106 + r[0].east / 60, 26 + r[0].north / 60, 106 + r[2].east / 60, 26 + r[2].north / 60);
     return m2;
 }
 
@@ -137,7 +139,9 @@ TEST(BoundaryArea, BlockAlignedShapesAgreeWithTheTrapezoidFormulaOnBothEllipsoid
     // The two ellipsoids give different areas for the same numbers.
     QList<CoordRow> rows;
     addRing(rows, 1, 1, rect(0, 0, 45, 40));
-    EXPECT_GT(std::fabs(checkBoundary(rows, CoordSystem::Sys54).areaM2 - checkBoundary(rows, CoordSystem::Sys80).areaM2), 1e4);
+    EXPECT_GT(std::fabs(checkBoundary(rows, CoordSystem::Sys54).areaM2
+                  - checkBoundary(rows, CoordSystem::Sys80).areaM2),
+        1e4);
 }
 
 TEST(BoundaryArea, BlocksSharingOnlyAnEdgeOrCornerDoNotCount)
@@ -202,7 +206,8 @@ TEST(BoundaryFaults, EachFaultIsFoundAndNamed)
         { "spike running back", { { { 0, 0 }, { 4, 0 }, { 4, 2 }, { 4, 1 }, { 0, 2 } } }, {},
             BoundaryIssueKind::SelfIntersection, { 2, 3, 3, 4 } },
         { "rings crossing", { rect(0, 0, 4, 4), rect(2, 2, 6, 6) }, {}, BoundaryIssueKind::RingOverlap, {} },
-        { "overlapping plots", { rect(0, 0, 4, 4) }, { rect(2, 2, 6, 6) }, BoundaryIssueKind::PlotOverlap, {} },
+        { "overlapping plots", { rect(0, 0, 4, 4) }, { rect(2, 2, 6, 6) }, BoundaryIssueKind::PlotOverlap,
+            {} },
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,6 +322,21 @@ TEST(BoundaryWarnings, SystemsCompareByStructureAndDistance)
     BoundarySettings wide;
     wide.systemsToleranceM = 400;
     EXPECT_TRUE(compareSystems(slipped, rows80, wide).isEmpty());
+}
+
+TEST(BoundaryWarnings, ToleranceIsASettingOfTheProgramFolder)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("mdb.ini");
+    EXPECT_EQ(loadBoundarySettings(ini).systemsToleranceM, 200.0); // no file: the default
+    for (const auto& [text, expected] : { std::pair { "350", 350.0 }, std::pair { "-5", 200.0 },
+             std::pair { "abc", 200.0 } }) {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("[DataBase]\nconnstr=kqdata.mdb\n[Boundary]\nSystemsTolerance=") + text + "\n");
+        f.close();
+        EXPECT_EQ(loadBoundarySettings(ini).systemsToleranceM, expected) << text;
+    }
 }
 
 TEST(BoundaryWarnings, DeclaredAreaAtFourDecimals)

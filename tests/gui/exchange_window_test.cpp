@@ -35,9 +35,10 @@ protected:
             "'520000', 'g', 'k', '1', '2', 't', 'f', 'w', '1', '1', '1', '9', 'm', '2024-01-01')");
         m_db->exec("insert into Mine_prospect_proposer_apply values (1, 1, 'p', 'a', 'l', 't', '550000', "
                    "'r', 'b', 'n')");
-        m_db->exec("insert into MINE_PROSPECT_COORD_APPLY80 (ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, X_COORD, Y_COORD) "
-            "values (1, 1, 1, 1, 1, '106.3000', '26.3000'), (2, 1, 1, 1, 2, '106.3200', '26.3000'), "
-            "(3, 1, 1, 1, 3, '106.3200', '26.3200')");
+        m_db->exec("insert into MINE_PROSPECT_COORD_APPLY80 (ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, "
+                   "X_COORD, Y_COORD) "
+                   "values (1, 1, 1, 1, 1, '106.3000', '26.3000'), (2, 1, 1, 1, 2, '106.3200', '26.3000'), "
+                   "(3, 1, 1, 1, 3, '106.3200', '26.3200')");
         m_db->exec("insert into FILE_LIST values (1, 1, '申请书')");
         m_db->exec("insert into FILE_SCAN (ID, pk_values, page_no, Scan_image) values (1, '1', 1, "
                    "randomblob(5000))");

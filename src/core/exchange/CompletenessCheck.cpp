@@ -1,9 +1,9 @@
 #include "core/exchange/CompletenessCheck.h"
-#include "core/geometry/BoundaryStore.h"
 
 #include "core/data/Business.h"
 #include "core/data/DataHelpers.h"
 #include "core/data/StoreHelpers.h"
+#include "core/geometry/BoundaryStore.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

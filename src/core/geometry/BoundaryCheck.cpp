@@ -66,7 +66,8 @@ DegreeRing toDegrees(const QList<QPointF>& plane, CoordSystem system)
 }
 
 // Area and drawable outline of an areal GEOS result in the plane.
-double planeArea(const geos::Context& ctx, const GEOSGeometry* g, CoordSystem system, QList<DegreeRing>* areas)
+double planeArea(
+    const geos::Context& ctx, const GEOSGeometry* g, CoordSystem system, QList<DegreeRing>* areas)
 {
     double m2 = 0;
     for (const QList<QList<QPointF>>& polygon : geos::polygonRings(ctx, g)) {
@@ -126,7 +127,10 @@ void checkRanges(const QList<CoordRow>& rows, const BoundarySettings& settings, 
         issue.plot = row.plotId;
         issue.ring = row.circleId;
         issue.corners = { number };
-        issue.message = QStringLiteral("%1第%2号拐点：%3").arg(plotRingName(row.plotId, row.circleId)).arg(number).arg(why);
+        issue.message = QStringLiteral("%1第%2号拐点：%3")
+                            .arg(plotRingName(row.plotId, row.circleId))
+                            .arg(number)
+                            .arg(why);
         if (xOk && yOk)
             issue.spots << QPointF(x, y);
         report->faults << issue;
@@ -158,7 +162,8 @@ void checkCorners(int plot, const RingWork& ring, const BoundarySettings& settin
         out.plot = plot;
         out.ring = ring.circleId;
         out.corners = outside;
-        out.message = QStringLiteral("%1第%2号拐点不在本省范围内").arg(plotRingName(plot, ring.circleId), cornerList(outside));
+        out.message = QStringLiteral("%1第%2号拐点不在本省范围内")
+                          .arg(plotRingName(plot, ring.circleId), cornerList(outside));
         if (!swapped.isEmpty())
             out.message += QStringLiteral("（第%1号拐点的经度和纬度可能填反了）").arg(cornerList(swapped));
         else
@@ -170,7 +175,8 @@ void checkCorners(int plot, const RingWork& ring, const BoundarySettings& settin
         note.plot = plot;
         note.ring = ring.circleId;
         note.corners = offMinute;
-        note.message = QStringLiteral("%1第%2号拐点不在整分上").arg(plotRingName(plot, ring.circleId), cornerList(offMinute));
+        note.message = QStringLiteral("%1第%2号拐点不在整分上")
+                           .arg(plotRingName(plot, ring.circleId), cornerList(offMinute));
         report->notes << note;
     }
 }
@@ -195,7 +201,8 @@ void findSelfIntersections(const geos::Context& ctx, int plot, const RingWork& r
     GEOSSTRtree* tree = GEOSSTRtree_create_r(ctx.handle(), 10);
     for (int i = 0; i < n; ++i) {
         segments.push_back(geos::segment(ctx, ring.plane.at(i), ring.plane.at((i + 1) % n)));
-        GEOSSTRtree_insert_r(ctx.handle(), tree, segments.back().get(), reinterpret_cast<void*>(quintptr(i + 1)));
+        GEOSSTRtree_insert_r(
+            ctx.handle(), tree, segments.back().get(), reinterpret_cast<void*>(quintptr(i + 1)));
     }
     for (int i = 0; i < n; ++i) {
         QList<int> hits;
@@ -236,9 +243,9 @@ void findSelfIntersections(const geos::Context& ctx, int plot, const RingWork& r
                                 .arg(a2.number)
                                 .arg(b1.number)
                                 .arg(b2.number)
-                                .arg(adjacent ? QStringLiteral("折返重叠")
-                                         : touch ? QStringLiteral("相接（圈自身接触）")
-                                                 : QStringLiteral("相交（圈自身交叉）"));
+                                .arg(adjacent   ? QStringLiteral("折返重叠")
+                                        : touch ? QStringLiteral("相接（圈自身接触）")
+                                                : QStringLiteral("相交（圈自身交叉）"));
             report->faults << issue;
         }
     }
@@ -264,7 +271,10 @@ RingWork prepareRing(const geos::Context& ctx, int plot, const PlotRing& ring, C
             issue.ring = ring.circleId;
             issue.corners = { w.corners.last().number, v.number };
             issue.spots << QPointF(v.x, v.y);
-            issue.message = QStringLiteral("%1：第%2号与第%3号拐点重复").arg(plotRingName(plot, ring.circleId)).arg(issue.corners.at(0)).arg(v.number);
+            issue.message = QStringLiteral("%1：第%2号与第%3号拐点重复")
+                                .arg(plotRingName(plot, ring.circleId))
+                                .arg(issue.corners.at(0))
+                                .arg(v.number);
             report->faults << issue;
             continue;
         }
@@ -285,7 +295,9 @@ RingWork prepareRing(const geos::Context& ctx, int plot, const PlotRing& ring, C
         for (const PlotVertex& v : w.corners)
             issue.corners << v.number;
         issue.spots = w.degrees;
-        issue.message = QStringLiteral("%1只有%2个不同的拐点，不能构成面").arg(plotRingName(plot, ring.circleId)).arg(distinct.size());
+        issue.message = QStringLiteral("%1只有%2个不同的拐点，不能构成面")
+                            .arg(plotRingName(plot, ring.circleId))
+                            .arg(distinct.size());
         report->faults << issue;
         return w;
     }
@@ -331,7 +343,8 @@ void assignRoles(const geos::Context& ctx, int plot, std::vector<RingWork>& ring
                 = geos::own(ctx, GEOSIntersection_r(ctx.handle(), earlier.polygon.get(), ring.polygon.get()));
             const double m2 = planeArea(ctx, overlap.get(), system, &issue.areas);
             issue.overlapKm2 = areaKm2(m2);
-            issue.message = QStringLiteral("第%1地块的第%2圈与第%3圈相互重叠（重叠面积 %4 平方千米），既不是内圈也不是另一块")
+            issue.message = QStringLiteral(
+                "第%1地块的第%2圈与第%3圈相互重叠（重叠面积 %4 平方千米），既不是内圈也不是另一块")
                                 .arg(plot)
                                 .arg(earlier.circleId)
                                 .arg(ring.circleId)
@@ -358,7 +371,8 @@ struct PlotWork
     bool hasArea = false;
 };
 
-// Cells of whole minutes a plot covers; `touched` and `whole` receive their keys.
+// Cells of whole minutes a plot covers; `touched` and `whole` receive their keys. The plot is
+// cut into one strip per row of cells first, so each cell is tested against a small piece.
 bool countBlocks(const geos::Context& ctx, const PlotWork& plot, CoordSystem system, QSet<qint64>* touched,
     QSet<qint64>* whole)
 {
@@ -370,18 +384,36 @@ bool countBlocks(const geos::Context& ctx, const PlotWork& plot, CoordSystem sys
     const qint64 j1 = qint64(std::ceil(high.y() * 60.0 - 1e-9));
     if ((i1 - i0) * (j1 - j0) > MaxBlocks)
         return false;
+    const GEOSContextHandle_t h = ctx.handle();
     for (qint64 j = j0; j < j1; ++j) {
         const double y0 = toRhumbPlane(QPointF(0, double(j) / 60.0), system).y();
         const double y1 = toRhumbPlane(QPointF(0, double(j + 1) / 60.0), system).y();
-        for (qint64 i = i0; i < i1; ++i) {
-            geos::Geom cell = geos::rectangle(ctx, double(i) / 60.0, y0, double(i + 1) / 60.0, y1);
-            if (GEOSPreparedIntersects_r(ctx.handle(), plot.prepared.get(), cell.get()) != 1
-                || GEOSPreparedTouches_r(ctx.handle(), plot.prepared.get(), cell.get()) == 1)
-                continue;
+        geos::Geom strip
+            = geos::own(ctx, GEOSClipByRect_r(h, plot.geometry.get(), plot.xmin - 1, y0, plot.xmax + 1, y1));
+        double sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;
+        double stripArea = 0;
+        if (!strip || !geos::bounds(ctx, strip.get(), &sx0, &sy0, &sx1, &sy1)
+            || !GEOSArea_r(h, strip.get(), &stripArea) || stripArea <= 0)
+            continue;
+        geos::Prepared prepared = geos::prepare(ctx, strip.get());
+        for (qint64 i = std::max(i0, qint64(std::floor(sx0 * 60.0 + 1e-9)));
+             i < std::min(i1, qint64(std::ceil(sx1 * 60.0 - 1e-9))); ++i) {
+            const double x0 = double(i) / 60.0;
+            const double x1 = double(i + 1) / 60.0;
+            geos::Geom cell = geos::rectangle(ctx, x0, y0, x1, y1);
             const qint64 key = j * 100000 + i;
-            touched->insert(key);
-            if (GEOSPreparedCovers_r(ctx.handle(), plot.prepared.get(), cell.get()) == 1)
+            if (GEOSPreparedCovers_r(h, prepared.get(), cell.get()) == 1) {
+                touched->insert(key);
                 whole->insert(key);
+                continue;
+            }
+            if (GEOSPreparedIntersects_r(h, prepared.get(), cell.get()) != 1)
+                continue;
+            // Sharing only an edge or a corner leaves no area in the cell.
+            geos::Geom part = geos::own(ctx, GEOSClipByRect_r(h, strip.get(), x0, y0, x1, y1));
+            double area = 0;
+            if (part && GEOSArea_r(h, part.get(), &area) && area > 0)
+                touched->insert(key);
         }
     }
     return true;
@@ -394,7 +426,8 @@ BoundarySettings loadBoundarySettings(const QString& iniPath)
     BoundarySettings settings;
     bool ok = false;
     const double tolerance
-        = IniFile::read(iniPath, QStringLiteral("Boundary"), QStringLiteral("SystemsTolerance")).toDouble(&ok);
+        = IniFile::read(iniPath, QStringLiteral("Boundary"), QStringLiteral("SystemsTolerance"))
+              .toDouble(&ok);
     if (ok && tolerance > 0 && std::isfinite(tolerance))
         settings.systemsToleranceM = tolerance;
     return settings;
@@ -404,7 +437,8 @@ namespace {
 
 // The whole check, or (`full` false) only the plots' shapes and areas, without blocks and
 // overlaps between plots.
-BoundaryReport analyse(const QList<CoordRow>& rows, CoordSystem system, const BoundarySettings& settings, bool full)
+BoundaryReport analyse(
+    const QList<CoordRow>& rows, CoordSystem system, const BoundarySettings& settings, bool full)
 {
     BoundaryReport report;
     report.system = system;
@@ -511,7 +545,8 @@ BoundaryReport analyse(const QList<CoordRow>& rows, CoordSystem system, const Bo
         for (geos::Geom& g : parts)
             raw.push_back(g.release());
         geos::Geom all = geos::own(ctx,
-            GEOSGeom_createCollection_r(ctx.handle(), GEOS_GEOMETRYCOLLECTION, raw.data(), unsigned(raw.size())));
+            GEOSGeom_createCollection_r(
+                ctx.handle(), GEOS_GEOMETRYCOLLECTION, raw.data(), unsigned(raw.size())));
         geos::Geom merged = geos::own(ctx, GEOSUnaryUnion_r(ctx.handle(), all.get()));
         geos::Prepared prepared = geos::prepare(ctx, merged.get());
         for (qint64 key : allTouched) {
@@ -531,7 +566,8 @@ BoundaryReport analyse(const QList<CoordRow>& rows, CoordSystem system, const Bo
 
 } // namespace
 
-BoundaryReport checkBoundary(const QList<CoordRow>& rows, CoordSystem system, const BoundarySettings& settings)
+BoundaryReport checkBoundary(
+    const QList<CoordRow>& rows, CoordSystem system, const BoundarySettings& settings)
 {
     return analyse(rows, system, settings, true);
 }
@@ -611,7 +647,8 @@ QList<BoundaryIssue> compareSystems(
             }
             if (!far.isEmpty()) {
                 BoundaryIssue* issue = differ(it.key(), r80.circleId,
-                    QStringLiteral("%1第%2号拐点的54与80坐标相距最远 %3 米，超过两坐标系之差（%4 米），请核对")
+                    QStringLiteral(
+                        "%1第%2号拐点的54与80坐标相距最远 %3 米，超过两坐标系之差（%4 米），请核对")
                         .arg(where, cornerList(far))
                         .arg(worst, 0, 'f', 0)
                         .arg(settings.systemsToleranceM, 0, 'f', 0));
@@ -636,13 +673,14 @@ std::optional<BoundaryIssue> declaredAreaIssue(const QString& declared, double c
     BoundaryIssue issue;
     issue.kind = BoundaryIssueKind::DeclaredArea;
     if (!ok || !std::isfinite(value)) {
-        issue.message = QStringLiteral("总面积“%1”不是数字；按80坐标计算为 %2 平方千米").arg(text, km2Text(computedM2));
+        issue.message
+            = QStringLiteral("总面积“%1”不是数字；按80坐标计算为 %2 平方千米").arg(text, km2Text(computedM2));
         return issue;
     }
     if (std::round(value * 1e4) == std::round(computedM2 / 1e6 * 1e4))
         return std::nullopt;
-    issue.message = QStringLiteral("总面积 %1 平方千米与按80坐标计算的 %2 平方千米不符")
-                        .arg(text, km2Text(computedM2));
+    issue.message
+        = QStringLiteral("总面积 %1 平方千米与按80坐标计算的 %2 平方千米不符").arg(text, km2Text(computedM2));
     return issue;
 }
 

@@ -19,8 +19,8 @@ struct BoundarySettings
     double systemsToleranceM = 200.0;
     // The province's extent in degrees (x longitude, y latitude): 103°36′–109°35′ E,
     // 24°37′–29°13′ N. A corner outside it is probably a slip or swapped values.
-    QRectF province = QRectF(QPointF(103.0 + 36.0 / 60.0, 24.0 + 37.0 / 60.0),
-        QPointF(109.0 + 35.0 / 60.0, 29.0 + 13.0 / 60.0));
+    QRectF province = QRectF(
+        QPointF(103.0 + 36.0 / 60.0, 24.0 + 37.0 / 60.0), QPointF(109.0 + 35.0 / 60.0, 29.0 + 13.0 / 60.0));
 };
 
 // Reads [Boundary] SystemsTolerance (metres) from an INI file; missing or unreadable values
@@ -40,7 +40,8 @@ BoundarySettings loadBoundarySettings(const QString& iniPath);
 // only closes the ring and is not counted twice.
 //
 // Areas are ellipsoidal with rhumb-line edges on the system's ellipsoid: per plot the outer
-// boundaries and further parts less the holes. Blocks are the 1′×1′ cells of whole minutes
+// boundaries and further parts less the holes. A ring with a fault of its own (too few
+// corners, crossing or touching itself) has no area and no role. Blocks are the 1′×1′ cells of whole minutes
 // of longitude and latitude; a cell counts as touched when it shares area with the plot, not
 // only an edge or a corner. Corners off whole minutes are listed as notes. Faults: too few
 // corners, repeated consecutive corners, self-crossing or self-touching rings, overlapping

@@ -121,7 +121,8 @@ QList<BoundaryIssue> BoundaryIndex::overlaps(const QList<CoordRow>& rows, const 
         if (GEOSPreparedIntersects_r(ctx.handle(), prepared.get(), other.geometry.get()) != 1
             || !geos::interiorsMeet(ctx, mine.get(), other.geometry.get()))
             continue;
-        geos::Geom overlap = geos::own(ctx, GEOSIntersection_r(ctx.handle(), mine.get(), other.geometry.get()));
+        geos::Geom overlap
+            = geos::own(ctx, GEOSIntersection_r(ctx.handle(), mine.get(), other.geometry.get()));
         BoundaryIssue issue;
         issue.kind = BoundaryIssueKind::ProjectOverlap;
         double m2 = 0;

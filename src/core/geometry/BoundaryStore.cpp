@@ -53,8 +53,8 @@ QString systemName(CoordSystem system)
 
 } // namespace
 
-BoundaryReport checkApplication(
-    const ApplicationBoundary& app, CoordSystem system, const BoundarySettings& settings, const BoundaryIndex* others)
+BoundaryReport checkApplication(const ApplicationBoundary& app, CoordSystem system,
+    const BoundarySettings& settings, const BoundaryIndex* others)
 {
     BoundaryReport report = checkBoundary(app.rows(system), system, settings);
     report.applyId = app.owner.applyId;
@@ -96,11 +96,13 @@ QStringList boundaryFaultLines(const ApplicationBoundary& app, const BoundarySet
     return lines;
 }
 
-bool ReadApplicationBoundary(int applyId, ApplicationBoundary* app, bool* found, QSqlDatabase db, QString* error)
+bool ReadApplicationBoundary(
+    int applyId, ApplicationBoundary* app, bool* found, QSqlDatabase db, QString* error)
 {
     *found = false;
     QSqlQuery q(db);
-    if (!RunQuery(1, q, QLatin1String(OwnerSelect) + QStringLiteral("where b.APPLY_ID=?"), { applyId }, error))
+    if (!RunQuery(
+            1, q, QLatin1String(OwnerSelect) + QStringLiteral("where b.APPLY_ID=?"), { applyId }, error))
         return false;
     if (!q.isValid())
         return true;
@@ -142,7 +144,8 @@ bool ProjectBoundaryFaults(const QString& mineId, QStringList* faults, QSqlDatab
     {
         QSqlQuery q(db);
         if (!RunQuery(1, q,
-                QStringLiteral("select APPLY_ID from mine_prospect_base_apply where Mine_ID=? order by APPLY_ID"),
+                QStringLiteral(
+                    "select APPLY_ID from mine_prospect_base_apply where Mine_ID=? order by APPLY_ID"),
                 { mineId }, error))
             return false;
         for (bool row = q.isValid(); row; row = q.next())

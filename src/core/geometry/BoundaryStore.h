@@ -48,8 +48,8 @@ bool SavedBoundaryWarnings(int applyId, const BoundarySettings& settings, QStrin
 
 // Reads one application: owner, declared area and both point sets. `found` false when there
 // is no base row with this APPLY_ID.
-bool ReadApplicationBoundary(int applyId, ApplicationBoundary* app, bool* found, QSqlDatabase db = mainDb(),
-    QString* error = nullptr);
+bool ReadApplicationBoundary(
+    int applyId, ApplicationBoundary* app, bool* found, QSqlDatabase db = mainDb(), QString* error = nullptr);
 
 // Reads every application of the database (in APPLY_ID order), both sets, in four queries.
 bool ReadAllApplicationBoundaries(

@@ -105,8 +105,8 @@ Geom polygon(const Context& ctx, const QList<QPointF>& shell, const QList<QList<
         }
         inner.push_back(ring.release());
     }
-    return own(ctx,
-        GEOSGeom_createPolygon_r(ctx.handle(), outer.release(), inner.data(), unsigned(inner.size())));
+    return own(
+        ctx, GEOSGeom_createPolygon_r(ctx.handle(), outer.release(), inner.data(), unsigned(inner.size())));
 }
 
 Geom multiPolygon(const Context& ctx, std::vector<Geom> polygons)

@@ -2,9 +2,8 @@
 
 #include <QList>
 #include <QPointF>
-#include <memory>
-
 #include <geos_c.h>
+#include <memory>
 
 namespace kq::geos {
 
@@ -61,6 +60,7 @@ bool interiorsMeet(const Context& ctx, const GEOSGeometry* a, const GEOSGeometry
 QList<QList<QList<QPointF>>> polygonRings(const Context& ctx, const GEOSGeometry* g);
 
 // Envelope of a geometry; false for an empty one.
-bool bounds(const Context& ctx, const GEOSGeometry* g, double* xmin, double* ymin, double* xmax, double* ymax);
+bool bounds(
+    const Context& ctx, const GEOSGeometry* g, double* xmin, double* ymin, double* xmax, double* ymax);
 
 } // namespace kq::geos

@@ -309,8 +309,9 @@ bool TMine_ProspectApply_F::SaveData()
     // The boundary's warnings never stop a save; the coordinate page lists them.
     QStringList warnings;
     QString error;
-    SavedBoundaryWarnings(m_applyId, loadBoundarySettings(QDir(programDir()).filePath(QLatin1String(IniFileName))),
-        &warnings, mainDb(), &error);
+    SavedBoundaryWarnings(m_applyId,
+        loadBoundarySettings(QDir(programDir()).filePath(QLatin1String(IniFileName))), &warnings, mainDb(),
+        &error);
     m_coords->setSaveWarnings(warnings);
     return true;
 }

@@ -28,7 +28,8 @@ void paintBlockGrid(QPainter& painter, const PlotView& view)
 {
     const QRectF world = visibleWorld(view);
     const double minute = 1.0 / 60.0;
-    const double spacing = view.toScreen(world.left() + minute, world.top()).x() - view.toScreen(world.left(), world.top()).x();
+    const double spacing = view.toScreen(world.left() + minute, world.top()).x()
+        - view.toScreen(world.left(), world.top()).x();
     if (world.isEmpty() || std::fabs(spacing) < MinGridSpacing)
         return;
     painter.save();
@@ -127,8 +128,8 @@ void paintScaleBar(QPainter& painter, const PlotView& view, CoordSystem system)
     const int x = 14;
     const int y = view.size().height() - 16;
     const QFontMetrics fm = painter.fontMetrics();
-    painter.fillRect(QRect(x - 4, y - fm.height() - 6, int(pixels) + 8 + fm.horizontalAdvance(text) + 8,
-                         fm.height() + 12),
+    painter.fillRect(
+        QRect(x - 4, y - fm.height() - 6, int(pixels) + 8 + fm.horizontalAdvance(text) + 8, fm.height() + 12),
         QColor(255, 255, 255, 200));
     painter.setPen(QPen(Qt::black, 2));
     painter.drawLine(x, y, x + int(pixels), y);

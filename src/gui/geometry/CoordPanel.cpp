@@ -149,8 +149,9 @@ void CoordPanel::updateBoundaryInfo()
     }
     const BoundaryReport report = checkBoundary(shown, system());
     const auto blocks = [](int n) { return n < 0 ? QStringLiteral("—") : QString::number(n); };
-    QString text = QStringLiteral("面积 %1 平方千米　基本区块 %2 个（完整 %3 个）")
-                       .arg(areaText(report.areaM2), blocks(report.blocksTouched), blocks(report.blocksWhole));
+    QString text
+        = QStringLiteral("面积 %1 平方千米　基本区块 %2 个（完整 %3 个）")
+              .arg(areaText(report.areaM2), blocks(report.blocksTouched), blocks(report.blocksWhole));
     if (report.hasFaults())
         text += QStringLiteral("　范围有 %1 处错误，见图形预览").arg(report.faults.size());
     lblBoundaryInfo->setText(text);
@@ -160,7 +161,8 @@ void CoordPanel::updateBoundaryInfo()
 
 void CoordPanel::setSaveWarnings(const QStringList& warnings)
 {
-    lblBoundaryWarnings->setText(QStringLiteral("保存时发现以下问题，请核对（不影响保存）：\n") + warnings.join(QLatin1Char('\n')));
+    lblBoundaryWarnings->setText(
+        QStringLiteral("保存时发现以下问题，请核对（不影响保存）：\n") + warnings.join(QLatin1Char('\n')));
     lblBoundaryWarnings->setVisible(!warnings.isEmpty());
 }
 
@@ -181,7 +183,8 @@ void CoordPanel::btnFillAreaClick()
     const BoundaryReport report = checkBoundary(rows80, CoordSystem::Sys80);
     if (report.hasFaults()) {
         ui::info(this,
-            QStringLiteral("80坐标的勘查范围有错误，面积不能作准：\n") + report.faultLines().join(QLatin1Char('\n')));
+            QStringLiteral("80坐标的勘查范围有错误，面积不能作准：\n")
+                + report.faultLines().join(QLatin1Char('\n')));
         return;
     }
     Q_EMIT totalAreaComputed(areaText(report.areaM2));

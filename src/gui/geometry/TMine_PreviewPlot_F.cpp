@@ -177,7 +177,8 @@ bool TMine_PreviewPlot_F::LoadAndDraw()
     QList<CoordRow> rows;
     QList<CoordRow> otherRows;
     const CoordSystem other = m_system == CoordSystem::Sys54 ? CoordSystem::Sys80 : CoordSystem::Sys54;
-    if (!ReadCoords(m_system, m_applyId, &rows, mainDb()) || !ReadCoords(other, m_applyId, &otherRows, mainDb()))
+    if (!ReadCoords(m_system, m_applyId, &rows, mainDb())
+        || !ReadCoords(other, m_applyId, &otherRows, mainDb()))
         return false;
     // Checked once per read: redraws, zooms and pans reuse the report.
     m_report = checkBoundary(rows, m_system);
@@ -364,7 +365,8 @@ void TMine_PreviewPlot_F::updateStatus(const QPoint* mouse)
     if (m_drawn) {
         const auto blocks = [](int n) { return n < 0 ? QStringLiteral("—") : QString::number(n); };
         area = QStringLiteral("面积 %1 平方千米  基本区块 %2 个（完整 %3 个）")
-                   .arg(areaText(m_report.areaM2), blocks(m_report.blocksTouched), blocks(m_report.blocksWhole));
+                   .arg(areaText(m_report.areaM2), blocks(m_report.blocksTouched),
+                       blocks(m_report.blocksWhole));
         if (m_report.hasFaults())
             area += QStringLiteral("  错误 %1 处（红色标出）").arg(m_report.faults.size());
     }
