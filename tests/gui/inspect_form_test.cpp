@@ -352,6 +352,8 @@ TEST_F(InspectFormTest, ViewOnlyRunIsReadOnlyThroughoutAndSaysSo)
     EXPECT_EQ(form->mmoExist_Mostly_Problem->toPlainText(), QString());
     EXPECT_TRUE(p->dtpPeriod_Of_Validity_Start->isEmpty());
     EXPECT_FALSE(p->CbBEconomy_Tpye->isEnabled());
+    for (const char* picker : { "sbtn_SelUnit", "sbtnSelMineKind" })
+        EXPECT_FALSE(form->findChild<QWidget*>(QLatin1String(picker))->isEnabled()) << picker;
     EXPECT_FALSE(form->isModified());
     run().gViewOnly = false;
 }

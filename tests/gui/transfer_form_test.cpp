@@ -28,6 +28,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -398,3 +402,31 @@ TEST_F(TransferFormTest, HostedByTheMainWindowForBothParts)
     EXPECT_EQ(docked()->transferPanel()->EdtAttornProposer->text(), QStringLiteral("改名后的转让人"));
     EXPECT_EQ(run().gAttornPart, QStringLiteral("1"));
 }
+
+TEST_F(TransferFormTest, TheTransferPageRepaintsWhatScrollsIn)
+{
+    // What the screen shows after scrolling (the window's backing store) must equal a fresh
+    // rendering of the page: no stale captions left from before the scroll.
+    auto form = newForm();
+    form->resize(1000, 420);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->pages()->setCurrentIndex(2);
+    auto* scroll = form->findChild<QScrollArea*>(QStringLiteral("scrAttornInfo"));
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    QApplication::processEvents();
+    for (int step = 0; step < 6; ++step) {
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QApplication::processEvents();
+    }
+    QWidget* view = scroll->viewport();
+    const QRect area(view->mapTo(form.get(), QPoint(0, 0)), view->size());
+    const QImage shown = form->screen()->grabWindow(form->winId()).toImage().copy(area).convertToFormat(
+        QImage::Format_RGB32);
+    const QImage fresh = form->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), fresh.size());
+    EXPECT_TRUE(shown == fresh);
+}
+

@@ -35,6 +35,10 @@ void TMine_FrameBase_F::showReadOnly()
     for (QAbstractButton* b : findChildren<QAbstractButton*>()) {
         if (b->isCheckable() && !isNotInput(b))
             b->setEnabled(false);
+        // The picker buttons ("sbtn_SelUnit", "sbtnSelMineKind" …) would fill their fields.
+        const QString name = b->objectName();
+        if (name.startsWith(QLatin1String("sbtn")) && name.contains(QLatin1String("Sel")))
+            b->setEnabled(false);
     }
     for (DateEditBox* d : findChildren<DateEditBox*>()) {
         if (auto* calendar = d->findChild<QToolButton*>(QStringLiteral("calendarButton")))

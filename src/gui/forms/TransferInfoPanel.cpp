@@ -42,8 +42,9 @@ TransferInfoPanel::TransferInfoPanel(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("TransferInfoPanel"));
-    // Unfilled, so the page's cream background shows through.
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Unfilled, so the page's cream background shows through. (Not "translucent": on a child
+    // widget that attribute stops Qt from repainting what lies beneath newly scrolled-in
+    // parts, and stale captions stayed on the page.)
     setAutoFillBackground(false);
 
     labAttornApply = new QLabel(this);
