@@ -280,7 +280,9 @@ void addBigProject(const QString& db)
                  "'520000', 'g', 'k', '1', '2', 't', 'f', 'w', '1', '1', '1', '9', 'm', '2024-01-01')",
                  "insert into Mine_prospect_proposer_apply values (1, 1, 'p', 'a', 'l', 't', '550000', 'r', "
                  "'b', 'n')",
-                 "insert into MINE_PROSPECT_COORD_APPLY80 (ID, APPLY_ID) values (1, 1), (2, 1), (3, 1)",
+                 "insert into MINE_PROSPECT_COORD_APPLY80 (ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, X_COORD, "
+                 "Y_COORD) values (1, 1, 1, 1, 1, '106.3000', '26.3000'), (2, 1, 1, 1, 2, '106.3200', '26.3000'), "
+                 "(3, 1, 1, 1, 3, '106.3200', '26.3200')",
                  "insert into FILE_LIST (ID, Mine_ID, File_name) values (1, 2, '扫描件')" })
             ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
         ASSERT_TRUE(q.prepare("insert into FILE_SCAN (ID, pk_values, page_no, Scan_image) values (?, '1', ?, ?)"));
