@@ -1,5 +1,7 @@
 #include "core/exchange/PackageArchive.h"
 
+#include "core/data/StoreHelpers.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
@@ -10,12 +12,6 @@
 namespace kq {
 
 namespace {
-
-void setError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-}
 
 QString zipErrorText(int code)
 {

@@ -1,6 +1,7 @@
 #include "core/pickers/SurveyUnitRegister.h"
 
 #include "core/data/DataHelpers.h"
+#include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
 
 #include <QSqlQuery>
@@ -17,15 +18,10 @@ SurveyUnit trimmed(const SurveyUnit& u)
         u.legalRepresentative.trimmed() };
 }
 
-QVariant textOrNull(const QString& text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 bool certificateExists(const QString& certificateNo, bool* exists, QSqlDatabase db, QString* error)
 {
     QSqlQuery q(db);
-    if (!RunQuery(1, q, QStringLiteral("select 1 from mine_survey_qualification where certificate_no=?"),
+    if (!selectFirst(q, QStringLiteral("select 1 from mine_survey_qualification where certificate_no=?"),
             { certificateNo }, error))
         return false;
     *exists = q.isValid();
@@ -84,7 +80,7 @@ bool AddSurveyUnit(const SurveyUnit& input, QSqlDatabase db, QString* error)
         return false;
     }
     QSqlQuery q(db);
-    if (!RunQuery(2, q,
+    if (!execute(q,
             QStringLiteral("insert into mine_survey_qualification (certificate_no, survey_units, units_address, "
                            "approve_operation, Legal_representative) values (?, ?, ?, ?, ?)"),
             { u.certificateNo, u.name, textOrNull(u.address), textOrNull(u.approveOperation),
@@ -113,7 +109,7 @@ bool UpdateSurveyUnit(const QString& certificateNo, const SurveyUnit& input, QSq
         }
     }
     QSqlQuery q(db);
-    if (!RunQuery(2, q,
+    if (!execute(q,
             QStringLiteral("update mine_survey_qualification set certificate_no=?, survey_units=?, "
                            "units_address=?, approve_operation=?, Legal_representative=? where certificate_no=?"),
             { u.certificateNo, u.name, textOrNull(u.address), textOrNull(u.approveOperation),
@@ -131,7 +127,7 @@ bool UpdateSurveyUnit(const QString& certificateNo, const SurveyUnit& input, QSq
 bool RemoveSurveyUnit(const QString& certificateNo, QSqlDatabase db, QString* error)
 {
     QSqlQuery q(db);
-    if (!RunQuery(2, q, QStringLiteral("delete from mine_survey_qualification where certificate_no=?"),
+    if (!execute(q, QStringLiteral("delete from mine_survey_qualification where certificate_no=?"),
             { certificateNo }, error))
         return false;
     if (q.numRowsAffected() != 1) {
@@ -147,7 +143,7 @@ bool FindSurveyUnit(const QString& certificateNo, SurveyUnit* unit, QSqlDatabase
     if (error)
         error->clear();
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral("select certificate_no, survey_units, units_address, approve_operation, "
                            "Legal_representative from mine_survey_qualification where certificate_no=?"),
             { certificateNo }, error))

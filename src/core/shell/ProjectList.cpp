@@ -112,7 +112,7 @@ bool ProjectRemark(const QString& mineId, QString* remark, QSqlDatabase db, QStr
 {
     remark->clear();
     QSqlQuery q(db);
-    if (!RunQuery(1, q, QStringLiteral("select Remark from Mine_Proj where Mine_ID=?"), { mineId }, error))
+    if (!selectFirst(q, QStringLiteral("select Remark from Mine_Proj where Mine_ID=?"), { mineId }, error))
         return false;
     if (q.isValid())
         *remark = q.value(0).toString().trimmed();
