@@ -22,7 +22,8 @@ const char* const InsertCoordSql
 // Inserts many points of one application: the keys are allocated once (the table's largest
 // key + 1, then counted on) and one prepared statement is bound again for every row. Runs
 // inside the caller's transaction, which keeps the allocated keys free of other writers.
-class CoordInserter {
+class CoordInserter
+{
 public:
     CoordInserter(CoordSystem system, int applyId, QSqlDatabase db)
         : m_system(system)
@@ -108,7 +109,8 @@ bool InsertCoordRow(CoordSystem system, int applyId, CoordRow* row, QSqlDatabase
 namespace {
 
 // Updates points one prepared statement at a time; fails when a row is gone.
-class CoordUpdater {
+class CoordUpdater
+{
 public:
     CoordUpdater(CoordSystem system, QSqlDatabase db)
         : m_system(system)
@@ -119,10 +121,10 @@ public:
     bool update(const CoordRow& row, QString* error)
     {
         if (!m_prepared) {
-            m_prepared = m_query.prepare(
-                QStringLiteral("update %1 set APPLY_ID=?, PLOT_ID=?, CIRCLE_ID=?, POINT_ID=?, CIRCLE_CHARACTER=?, "
-                               "X_COORD=?, Y_COORD=? where ID=?")
-                    .arg(coordTable(m_system)));
+            m_prepared = m_query.prepare(QStringLiteral(
+                "update %1 set APPLY_ID=?, PLOT_ID=?, CIRCLE_ID=?, POINT_ID=?, CIRCLE_CHARACTER=?, "
+                "X_COORD=?, Y_COORD=? where ID=?")
+                                             .arg(coordTable(m_system)));
             if (!m_prepared) {
                 setError(error, m_query.lastError().text());
                 return false;
@@ -151,8 +153,8 @@ private:
 
 bool sameStored(const CoordRow& a, const CoordRow& b)
 {
-    return a.applyId == b.applyId && a.plotId == b.plotId && a.circleId == b.circleId && a.pointId == b.pointId
-        && a.character == b.character && a.x == b.x && a.y == b.y;
+    return a.applyId == b.applyId && a.plotId == b.plotId && a.circleId == b.circleId
+        && a.pointId == b.pointId && a.character == b.character && a.x == b.x && a.y == b.y;
 }
 
 } // namespace
