@@ -102,7 +102,8 @@ bool ReadApplicationBoundary(
 {
     *found = false;
     QSqlQuery q(db);
-    if (!selectFirst(q, QLatin1String(OwnerSelect) + QStringLiteral("where b.APPLY_ID=?"), { applyId }, error))
+    if (!selectFirst(
+            q, QLatin1String(OwnerSelect) + QStringLiteral("where b.APPLY_ID=?"), { applyId }, error))
         return false;
     if (!q.isValid())
         return true;

@@ -81,8 +81,9 @@ bool AddSurveyUnit(const SurveyUnit& input, QSqlDatabase db, QString* error)
     }
     QSqlQuery q(db);
     if (!execute(q,
-            QStringLiteral("insert into mine_survey_qualification (certificate_no, survey_units, units_address, "
-                           "approve_operation, Legal_representative) values (?, ?, ?, ?, ?)"),
+            QStringLiteral(
+                "insert into mine_survey_qualification (certificate_no, survey_units, units_address, "
+                "approve_operation, Legal_representative) values (?, ?, ?, ?, ?)"),
             { u.certificateNo, u.name, textOrNull(u.address), textOrNull(u.approveOperation),
                 textOrNull(u.legalRepresentative) },
             error))
@@ -110,8 +111,9 @@ bool UpdateSurveyUnit(const QString& certificateNo, const SurveyUnit& input, QSq
     }
     QSqlQuery q(db);
     if (!execute(q,
-            QStringLiteral("update mine_survey_qualification set certificate_no=?, survey_units=?, "
-                           "units_address=?, approve_operation=?, Legal_representative=? where certificate_no=?"),
+            QStringLiteral(
+                "update mine_survey_qualification set certificate_no=?, survey_units=?, "
+                "units_address=?, approve_operation=?, Legal_representative=? where certificate_no=?"),
             { u.certificateNo, u.name, textOrNull(u.address), textOrNull(u.approveOperation),
                 textOrNull(u.legalRepresentative), certificateNo },
             error))
@@ -166,7 +168,8 @@ bool ParseSurveyUnitSheet(const QList<QStringList>& cells, QList<SurveyUnit>* un
             blank = blank && cell.trimmed().isEmpty();
         if (blank)
             continue;
-        const SurveyUnit u = trimmed({ row.value(0), row.value(1), row.value(2), row.value(3), row.value(4) });
+        const SurveyUnit u
+            = trimmed({ row.value(0), row.value(1), row.value(2), row.value(3), row.value(4) });
         const auto fail = [&](int column, const QString& text) {
             if (error)
                 *error = { SheetError::Content, r + 1, column, text };
@@ -175,9 +178,13 @@ bool ParseSurveyUnitSheet(const QList<QStringList>& cells, QList<SurveyUnit>* un
         if (u.certificateNo.isEmpty())
             return fail(1, QStringLiteral("资格证号不能为空"));
         if (u.certificateNo.size() > CertificateNoLength)
-            return fail(1, QStringLiteral("资格证号“%1”超过%2个字符").arg(u.certificateNo).arg(CertificateNoLength));
+            return fail(
+                1, QStringLiteral("资格证号“%1”超过%2个字符").arg(u.certificateNo).arg(CertificateNoLength));
         if (seen.contains(u.certificateNo))
-            return fail(1, QStringLiteral("资格证号“%1”与第%2行重复").arg(u.certificateNo).arg(seen.value(u.certificateNo)));
+            return fail(1,
+                QStringLiteral("资格证号“%1”与第%2行重复")
+                    .arg(u.certificateNo)
+                    .arg(seen.value(u.certificateNo)));
         if (u.name.isEmpty())
             return fail(2, QStringLiteral("勘查单位名称不能为空"));
         seen.insert(u.certificateNo, r + 1);

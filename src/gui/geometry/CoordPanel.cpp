@@ -353,7 +353,8 @@ void CoordPanel::btnInportClick()
     // The sheet replaces every point: an empty one would silently delete them all.
     if (points.isEmpty() && m_model->rowCount() > 0
         && !ui::confirm(this,
-            QStringLiteral("表格中没有坐标点，导入将删除当前的全部%1个拐点。是否继续？").arg(m_model->rowCount()),
+            QStringLiteral("表格中没有坐标点，导入将删除当前的全部%1个拐点。是否继续？")
+                .arg(m_model->rowCount()),
             QStringLiteral("提示")))
         return;
     QString writeError;
