@@ -11,7 +11,7 @@ PACKAGES=(
     libzip-dev libfreexl-dev libgsf-1-dev libxlsxwriter-dev
     libgeos-dev libgeographiclib-dev libproj-dev libgdal-dev qt6-pdf-dev
     libgtest-dev libgmock-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format clang-tidy
     gdal-bin proj-bin poppler-utils gnumeric
     fonts-noto-cjk
     xvfb xauth x11-apps imagemagick

@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 #include "core/data/Business.h"
 #include "core/data/DataHelpers.h"
+#include "core/data/StoreHelpers.h"
 #include "core/shell/ProjectList.h"
 
 #include <QSqlQuery>
@@ -31,8 +32,8 @@ int runList(const QStringList& arguments, Context& ctx)
         // Every project in table order, each captioned for its own business.
         QSqlQuery q(mainDb());
         q.setForwardOnly(true);
-        if (!RunQuery(
-                1, q, QStringLiteral("select Mine_ID, busino from Mine_Proj order by rowid"), {}, &error)) {
+        if (!selectFirst(
+                q, QStringLiteral("select Mine_ID, busino from Mine_Proj order by rowid"), {}, &error)) {
             ctx.err << error << '\n';
             return ExitIo;
         }

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 using namespace kq;
@@ -104,7 +105,7 @@ protected:
         const char* corners[3][2]
             = { { "106.3045", "26.5030" }, { "106.4000", "26.5030" }, { "106.4000", "26.4005" } };
         for (int i = 0; i < 3; ++i) {
-            c->SbtnAddCoordClick();
+            QTest::mouseClick(c->SbtnAddCoord, Qt::LeftButton);
             CoordTableModel* m = c->model();
             const int row = c->DBGridEh1->currentIndex().row();
             ASSERT_TRUE(m->setData(m->index(row, CoordTableModel::ColX), corners[i][0], Qt::EditRole));

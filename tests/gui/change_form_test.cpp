@@ -320,7 +320,7 @@ TEST_F(ChangeFormTest, MergeChangeCollectsAndRemovesNumbers)
     EXPECT_EQ(c->permitNumbers(), (QStringList { "1111111111111", "2222222222222", "3333333333333" }));
 
     c->Lbxpermit_no->setCurrentRow(1);
-    form->Lbxpermit_noClick();
+    form->copyChosenPermitNumber();
     EXPECT_EQ(c->Edtpermit_no->text(), "2222222222222");
     c->SpeedButton2->click();
     EXPECT_EQ(c->permitNumbers(), (QStringList { "1111111111111", "3333333333333" }));

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace kq;
 using namespace kq::test;
@@ -193,20 +194,28 @@ TEST_F(LicenceCoordsTest, ExportUsesTheNameAsGiven)
     EXPECT_TRUE(DialogScript::messageTexts().last().startsWith(QStringLiteral("导出坐标数据失败！")));
 }
 
-TEST_F(LicenceCoordsTest, GridEditsAreCheckedAndWrittenAtOnce)
+// Cell edits are checked as typed and kept as unsaved input; the page's point operations store
+// them first, so an added point never loses what was typed.
+TEST_F(LicenceCoordsTest, GridEditsAreCheckedAndKeptUntilStored)
 {
     CoordTableModel* m = m_panel->model();
     EXPECT_TRUE(m->setData(m->index(0, CoordTableModel::ColX), "106-5-3", Qt::EditRole));
-    EXPECT_EQ(
-        m_db->scalar("select X_COORD from MINE_PROSPECT_COORD_APPLY80 where ID=1").toString(), "106.0503");
     EXPECT_TRUE(m->setData(m->index(0, CoordTableModel::ColY), "26.5000", Qt::EditRole));
-    EXPECT_EQ(
-        m_db->scalar("select Y_COORD from MINE_PROSPECT_COORD_APPLY80 where ID=1").toString(), "26.5000");
     EXPECT_FALSE(m->setData(m->index(0, CoordTableModel::ColX), "106-75-00", Qt::EditRole));
     EXPECT_FALSE(m->setData(m->index(0, CoordTableModel::ColPlot), "0", Qt::EditRole));
+    EXPECT_EQ(DialogScript::messages().size(), 2);
+    EXPECT_EQ(m_panel->rows().at(0).x, "106.0503");
+    EXPECT_EQ(m_panel->rows().at(0).y, "26.5000");
+    EXPECT_EQ(
+        m_db->scalar("select X_COORD from MINE_PROSPECT_COORD_APPLY80 where ID=1").toString(), "106.30");
+
+    select(0);
+    QTest::mouseClick(m_panel->SbtnAddCoord, Qt::LeftButton);
     EXPECT_EQ(
         m_db->scalar("select X_COORD from MINE_PROSPECT_COORD_APPLY80 where ID=1").toString(), "106.0503");
-    EXPECT_EQ(DialogScript::messages().size(), 2);
+    EXPECT_EQ(
+        m_db->scalar("select Y_COORD from MINE_PROSPECT_COORD_APPLY80 where ID=1").toString(), "26.5000");
+    EXPECT_EQ(m_panel->rows().at(0).x, "106.0503");
 }
 
 TEST_F(LicenceCoordsTest, PreviewNeverFails)

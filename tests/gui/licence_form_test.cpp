@@ -14,6 +14,8 @@
 #include "gui/pickers/TMine_SelCanton_F.h"
 #include "gui/pickers/TMine_SelMineKind_F.h"
 #include "gui/pickers/TMine_SelSurveyUnit_F.h"
+#include "gui/shell/Tmine_busisel_F.h"
+#include "gui/shell/Tmine_main_F.h"
 #include "support/TestSupport.h"
 #include "support_gui/FormTestSupport.h"
 #include "support_gui/LicenceFormFill.h"
@@ -24,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,6 +47,42 @@ QTreeWidgetItem* findItem(QTreeWidget* tree, const QString& text)
 {
     const auto items = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
     return items.isEmpty() ? nullptr : items.first();
+}
+
+// Makes the form's window the active one, so typed keys go where the focus is.
+void activate(QWidget* w)
+{
+    w->show();
+    QApplication::setActiveWindow(w->window());
+}
+
+// Types where the focus is, key by key, as a user does (a key may move the focus, as the first
+// key typed on a grid cell opens its editor).
+void typeHere(const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+}
+
+// Presses Enter; a grid editor commits on the next turn of the event loop.
+void pressReturn(QWidget* w)
+{
+    QTest::keyClick(w, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// Picks a grid cell, types into it and presses Enter.
+void typeIntoCell(QTableView* grid, const QModelIndex& cell, const QString& text)
+{
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    if (!grid->indexWidget(cell))
+        grid->edit(cell);
+    QWidget* editor = grid->indexWidget(cell);
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QTest::keyClicks(editor, text);
+    pressReturn(editor);
 }
 
 class LicenceFormTest : public DatabaseTest
@@ -275,22 +314,21 @@ TEST_F(LicenceFormTest, SurveyInvestmentRows)
     auto form = newForm();
     LicenceBaseInfoPanel* p = form->baseInfoPanel();
     QAbstractItemModelTester tester(p->fareModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-    form->sbtn_DeleteClick();
+    QTest::mouseClick(p->sbtn_Delete, Qt::LeftButton);
     ASSERT_EQ(DialogScript::messages().size(), 1);
     EXPECT_EQ(DialogScript::messages().first().title, QStringLiteral("警告"));
     EXPECT_EQ(DialogScript::messages().first().text, QStringLiteral("必须保留一个年度的勘查费用！"));
     EXPECT_EQ(
         m_db->scalar("select count(*) from mine_prospect_survey_fare_app where APPLY_ID=42").toInt(), 1);
 
-    form->sbtn_AddClick();
+    QTest::mouseClick(p->sbtn_Add, Qt::LeftButton);
     EXPECT_EQ(p->fareModel()->rowCount(), 2);
-    EXPECT_EQ(form->SurveyFareId(), 7);
-    EXPECT_EQ(m_db->scalar("select APPLY_ID from mine_prospect_survey_fare_app where ID=7").toInt(), 42);
-    // Grid edits go to the row at once, as typed.
+    // Added years and grid edits are unsaved input until 保存 writes them.
     ASSERT_TRUE(
         p->fareModel()->setData(p->fareModel()->index(1, SurveyFareModel::ColFare), "0.50", Qt::EditRole));
+    EXPECT_TRUE(form->isModified());
     EXPECT_EQ(
-        m_db->scalar("select SURVEY_FARE from mine_prospect_survey_fare_app where ID=7").toString(), "0.50");
+        m_db->scalar("select count(*) from mine_prospect_survey_fare_app where APPLY_ID=42").toInt(), 1);
 
     // Deleting a year asks first; No keeps it.
     p->DBGrid1->setCurrentIndex(p->fareModel()->index(0, SurveyFareModel::ColYear));
@@ -302,8 +340,97 @@ TEST_F(LicenceFormTest, SurveyInvestmentRows)
     DialogScript::pushAnswer(QMessageBox::Yes);
     QTest::mouseClick(p->sbtn_Delete, Qt::LeftButton);
     EXPECT_EQ(p->fareModel()->rowCount(), 1);
+    EXPECT_EQ(p->fareModel()->rows().first().fare, "0.50");
+    EXPECT_EQ(m_db->scalar("select count(*) from mine_prospect_survey_fare_app where ID=6").toInt(), 1);
+
+    fillValidLicence(*form);
+    DialogScript::clearMessages();
+    ASSERT_TRUE(form->SaveData()) << DialogScript::messageTexts().join('|').toStdString();
+    // The save removed the deleted year and gave the added one its key.
+    EXPECT_EQ(form->SurveyFareId(), 7);
     EXPECT_EQ(p->fareModel()->rows().first().id, 7);
     EXPECT_EQ(m_db->scalar("select count(*) from mine_prospect_survey_fare_app where ID=6").toInt(), 0);
+    EXPECT_EQ(
+        m_db->scalar("select SURVEY_FARE from mine_prospect_survey_fare_app where ID=7").toString(), "15.50");
+}
+
+// Typing into the investment grid after a refused delete and an added year fills the new year;
+// the first year keeps what it held.
+TEST_F(LicenceFormTest, TypedYearsGoToTheRowTheyAreTypedIn)
+{
+    auto form = newForm();
+    activate(form.get());
+    LicenceBaseInfoPanel* p = form->baseInfoPanel();
+    SurveyFareModel* fares = p->fareModel();
+    typeIntoCell(p->DBGrid1, fares->index(0, SurveyFareModel::ColYear), "2024");
+    typeIntoCell(p->DBGrid1, fares->index(0, SurveyFareModel::ColFare), "7");
+
+    QTest::mouseClick(p->sbtn_Delete, Qt::LeftButton);
+    EXPECT_EQ(DialogScript::messageTexts(), QStringList { QStringLiteral("必须保留一个年度的勘查费用！") });
+    QTest::mouseClick(p->sbtn_Add, Qt::LeftButton);
+    typeHere("2025");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    typeHere("8");
+    pressReturn(QApplication::focusWidget());
+
+    ASSERT_EQ(fares->rowCount(), 2);
+    EXPECT_EQ(fares->rows().at(0).year, "2024");
+    EXPECT_EQ(fares->rows().at(0).fare, "7");
+    EXPECT_EQ(fares->rows().at(1).year, "2025");
+    EXPECT_EQ(fares->rows().at(1).fare, "8");
+    // Nothing of it is stored before 保存.
+    EXPECT_TRUE(m_db->scalar("select SURVEY_YEAR from mine_prospect_survey_fare_app where ID=6").isNull());
+}
+
+// Grid edits are unsaved input: 否 at the prompt when leaving the entry discards them.
+TEST_F(LicenceFormTest, NoAtThePromptDiscardsGridEdits)
+{
+    m_db->exec("insert into mine_prospect_base_apply (APPLY_ID, Mine_ID, projet_name) values (42, 3, '甲')");
+    m_db->exec("insert into Mine_prospect_proposer_apply (ID, Apply_ID) values (13, 42)");
+    m_db->exec("insert into mine_prospect_survey_fare_app (ID, APPLY_ID, SURVEY_YEAR, SURVEY_FARE) "
+               "values (6, 42, '2024', '7')");
+    for (int i = 1; i <= 3; ++i)
+        m_db->exec("insert into MINE_PROSPECT_COORD_APPLY80 (ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, "
+                   "X_COORD, Y_COORD) values (?, 42, 1, 1, ?, '106.3045', '26.3045')",
+            { i, i });
+    m_db->exec("insert into Mine_Proj (Mine_ID, Proj_Name, busino) values (4, '乙', '050201')");
+    auto window = std::make_unique<Tmine_main_F>();
+    DialogScript::pushDialog([](QDialog* d) {
+        static_cast<Tmine_busisel_F*>(d)->button(QStringLiteral("050201"), {})->click();
+        return d->result();
+    });
+    ASSERT_TRUE(window->LoadBusiness(QString()));
+    activate(window.get());
+    auto* form = dynamic_cast<TMine_ProspectApply_F*>(window->dockedForm());
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->ApplyId(), 42);
+
+    SurveyFareModel* fares = form->baseInfoPanel()->fareModel();
+    typeIntoCell(form->baseInfoPanel()->DBGrid1, fares->index(0, SurveyFareModel::ColFare), "9");
+    CoordPanel* coords = form->coordPanel();
+    form->pages()->setCurrentIndex(1);
+    typeIntoCell(coords->DBGridEh1, coords->model()->index(0, CoordTableModel::ColX), "107.3045");
+    EXPECT_EQ(fares->rows().at(0).fare, "9");
+    EXPECT_EQ(coords->rows().at(0).x, "107.3045");
+    EXPECT_TRUE(form->isModified());
+    EXPECT_EQ(
+        m_db->scalar("select SURVEY_FARE from mine_prospect_survey_fare_app where ID=6").toString(), "7");
+    EXPECT_EQ(
+        m_db->scalar("select X_COORD from MINE_PROSPECT_COORD_APPLY80 where ID=1").toString(), "106.3045");
+
+    auto* projects = window->findChild<QListWidget*>(QStringLiteral("ListBox1"));
+    DialogScript::pushAnswer(QMessageBox::No);
+    projects->setCurrentRow(1);
+    EXPECT_EQ(DialogScript::messageTexts(), QStringList { QStringLiteral("是否保存对当前表单的修改？") });
+    projects->setCurrentRow(0);
+    form = dynamic_cast<TMine_ProspectApply_F*>(window->dockedForm());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->baseInfoPanel()->fareModel()->rows().at(0).fare, "7");
+    EXPECT_EQ(form->coordPanel()->rows().at(0).x, "106.3045");
+    EXPECT_EQ(
+        m_db->scalar("select SURVEY_FARE from mine_prospect_survey_fare_app where ID=6").toString(), "7");
+    EXPECT_EQ(
+        m_db->scalar("select X_COORD from MINE_PROSPECT_COORD_APPLY80 where ID=1").toString(), "106.3045");
 }
 
 TEST_F(LicenceFormTest, PickersFillTheirBoxes)

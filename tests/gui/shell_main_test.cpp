@@ -184,7 +184,7 @@ TEST_F(ShellMainTest, ChangeProjectsCarryTheirTypeAndFollowTheSubKindFilter)
 
     // Deleting a project lists every sub-kind afterwards.
     DialogScript::pushAnswer(QMessageBox::Yes);
-    m_window->ToolButton4Click();
+    QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("ToolButton4")), Qt::LeftButton);
     EXPECT_EQ(m_window->projectIds(), (QStringList { "2", "3", "4" }));
 }
 
@@ -208,7 +208,7 @@ TEST_F(ShellMainTest, PartialTransferListsBothParts)
     list("ListBox2")->setCurrentRow(2);
     EXPECT_EQ(m_window->dockedForm(), nullptr);
     EXPECT_NE(m_window->dockedWidget(), nullptr);
-    m_window->ToolButton2Click();
+    QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("ToolButton2")), Qt::LeftButton);
     EXPECT_TRUE(DialogScript::messageTexts().isEmpty());
     EXPECT_EQ(TestForm::saves, 0);
 
@@ -258,7 +258,7 @@ TEST_F(ShellMainTest, NewProjectPerBusiness)
             d->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
             return d->result();
         });
-        m_window->ToolButton1Click();
+        QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("ToolButton1")), Qt::LeftButton);
         EXPECT_EQ(m_window->projectCaptions(), QStringList { c.caption });
         EXPECT_EQ(m_window->entryCaptions(), (QStringList { c.firstEntry, QStringLiteral("扫描材料") }));
         EXPECT_EQ(run().gAttornType, c.attornType);
@@ -352,17 +352,17 @@ TEST_F(ShellMainTest, UnsavedInputPrompt)
     form()->edit->setText(QStringLiteral("typed"));
     m_window->show();
     DialogScript::pushAnswer(QMessageBox::Cancel);
-    m_window->ToolButton3Click();
+    QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("ToolButton3")), Qt::LeftButton);
     EXPECT_TRUE(m_window->isVisible());
     EXPECT_TRUE(mainDb().isOpen());
 
     // Toolbar save reports success and clears the state.
-    m_window->ToolButton2Click();
+    QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("ToolButton2")), Qt::LeftButton);
     EXPECT_EQ(DialogScript::messageTexts().last(), QStringLiteral("保存成功！"));
     EXPECT_FALSE(form()->isModified());
     TestForm::saveResult = false;
     DialogScript::clearMessages();
-    m_window->ToolButton2Click();
+    QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("ToolButton2")), Qt::LeftButton);
     EXPECT_TRUE(DialogScript::messageTexts().isEmpty());
 }
 
@@ -430,10 +430,10 @@ TEST_F(ShellMainTest, AddAndRemoveEntries)
     start(Busi::Licence);
     EXPECT_EQ(tool("SbtnAddCoord")->toolTip(), QStringLiteral("添加申请表单"));
     EXPECT_EQ(tool("SbtnDeleteCoord")->toolTip(), QStringLiteral("删除申请表单"));
-    m_window->SbtnAddCoordClick();
+    QTest::mouseClick(tool("SbtnAddCoord"), Qt::LeftButton);
     EXPECT_EQ(
         DialogScript::messageTexts().last(), QStringLiteral("只有分宗变更和部分转让才能添加多条申请信息"));
-    m_window->SbtnDeleteCoordClick();
+    QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("SbtnDeleteCoord")), Qt::LeftButton);
     EXPECT_EQ(DialogScript::messageTexts().last(), QStringLiteral("已只有一条记录，不能删除！"));
     EXPECT_EQ(m_window->entryIds(), (QStringList { "-1", "-2" }));
 }
@@ -455,7 +455,7 @@ TEST_F(ShellMainTest, PartialTransferGetsAnotherPartAndLosesItAgain)
         static_cast<TMine_AttornApplyType_F*>(d)->Button1Click();
         return d->result();
     });
-    m_window->SbtnAddCoordClick();
+    QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("SbtnAddCoord")), Qt::LeftButton);
     EXPECT_EQ(m_window->entryCaptions(),
         (QStringList { QStringLiteral("（转让部分）甲矿"), QStringLiteral("（保留部分）矿山名称"),
             QStringLiteral("扫描材料") }));
@@ -470,12 +470,12 @@ TEST_F(ShellMainTest, PartialTransferGetsAnotherPartAndLosesItAgain)
         d->reject();
         return d->result();
     });
-    m_window->SbtnAddCoordClick();
+    QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("SbtnAddCoord")), Qt::LeftButton);
     EXPECT_EQ(m_window->entryIds().size(), 3);
 
     // The materials entry is not removed.
     list("ListBox2")->setCurrentRow(2);
-    m_window->SbtnDeleteCoordClick();
+    QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("SbtnDeleteCoord")), Qt::LeftButton);
     EXPECT_EQ(DialogScript::messageTexts().last(), QStringLiteral("扫描材料不能删除！"));
     EXPECT_EQ(m_window->entryIds().size(), 3);
 
@@ -483,7 +483,8 @@ TEST_F(ShellMainTest, PartialTransferGetsAnotherPartAndLosesItAgain)
     list("ListBox2")->setCurrentRow(1);
     DialogScript::pushAnswer(QMessageBox::No);
     QTest::mouseClick(tool("SbtnDeleteCoord"), Qt::LeftButton);
-    EXPECT_EQ(DialogScript::messageTexts().last(), QStringLiteral("是否删除申请表单“（保留部分）矿山名称”？"));
+    EXPECT_EQ(
+        DialogScript::messageTexts().last(), QStringLiteral("是否删除申请表单“（保留部分）矿山名称”？"));
     EXPECT_EQ(m_window->entryIds().size(), 3);
     DialogScript::pushAnswer(QMessageBox::Yes);
     QTest::mouseClick(tool("SbtnDeleteCoord"), Qt::LeftButton);
@@ -494,7 +495,7 @@ TEST_F(ShellMainTest, PartialTransferGetsAnotherPartAndLosesItAgain)
 
     // A whole transfer takes no second entry.
     m_db->exec(QStringLiteral("update mine_prospect_transfer_apply set ATTORNTYPE='1'"));
-    m_window->SbtnAddCoordClick();
+    QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("SbtnAddCoord")), Qt::LeftButton);
     EXPECT_EQ(DialogScript::messageTexts().last(), QStringLiteral("只有部分转让才能添加多条申请信息"));
 }
 
@@ -506,13 +507,13 @@ TEST_F(ShellMainTest, DeletingTheOnlyProjectEmptiesTheWindow)
     ASSERT_NE(m_window->dockedWidget(), nullptr);
 
     DialogScript::pushAnswer(QMessageBox::No);
-    m_window->ToolButton4Click();
+    QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("ToolButton4")), Qt::LeftButton);
     EXPECT_EQ(m_window->projectIds().size(), 1);
     EXPECT_EQ(DialogScript::messages().last().title, QStringLiteral("警告"));
     EXPECT_EQ(DialogScript::messages().last().text, QStringLiteral("确认删除吗？"));
 
     DialogScript::pushAnswer(QMessageBox::Yes);
-    m_window->ToolButton4Click();
+    QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("ToolButton4")), Qt::LeftButton);
     EXPECT_EQ(DialogScript::messageTexts().last(), QStringLiteral("删除成功！"));
     EXPECT_TRUE(m_window->projectCaptions().isEmpty());
     EXPECT_TRUE(m_window->entryCaptions().isEmpty());

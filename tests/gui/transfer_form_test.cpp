@@ -31,9 +31,10 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTest>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
+#include <QToolButton>
 
 using namespace kq;
 using namespace kq::test;
@@ -88,7 +89,7 @@ void fillLicence(TMine_ProspectApply_F& f, const QString& name)
     const char* corners[3][2]
         = { { "106.3045", "26.5030" }, { "106.4000", "26.5030" }, { "106.4000", "26.4005" } };
     for (int i = 0; i < 3; ++i) {
-        c->SbtnAddCoordClick();
+        QTest::mouseClick(c->SbtnAddCoord, Qt::LeftButton);
         const int row = c->DBGridEh1->currentIndex().row();
         CoordTableModel* m = c->model();
         ASSERT_TRUE(m->setData(m->index(row, CoordTableModel::ColX), corners[i][0], Qt::EditRole));
@@ -333,7 +334,7 @@ TEST_F(TransferFormTest, HostedByTheMainWindowForBothParts)
         d->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
         return d->result();
     });
-    m_window->ToolButton1Click();
+    QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("ToolButton1")), Qt::LeftButton);
     EXPECT_EQ(m_window->projectCaptions(), QStringList { QStringLiteral("（部分转让）金矿转让") });
     TMine_ProspectAttornApply_F* first = docked();
     ASSERT_NE(first, nullptr);
@@ -342,7 +343,7 @@ TEST_F(TransferFormTest, HostedByTheMainWindowForBothParts)
 
     fillLicence(*first, "甲矿");
     fillTransfer(first->transferPanel());
-    m_window->ToolButton2Click();
+    QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("ToolButton2")), Qt::LeftButton);
     EXPECT_EQ(DialogScript::messageTexts(), QStringList { QStringLiteral("保存成功！") });
     EXPECT_EQ(m_window->entryCaptions().at(0), QStringLiteral("（转让部分）甲矿"));
     const int firstApply = first->ApplyId();
@@ -353,7 +354,7 @@ TEST_F(TransferFormTest, HostedByTheMainWindowForBothParts)
         d->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
         return d->result();
     });
-    m_window->SbtnAddCoordClick();
+    QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("SbtnAddCoord")), Qt::LeftButton);
     TMine_ProspectAttornApply_F* second = docked();
     ASSERT_NE(second, nullptr);
     ASSERT_NE(second->ApplyId(), firstApply);
@@ -377,7 +378,7 @@ TEST_F(TransferFormTest, HostedByTheMainWindowForBothParts)
     fillLicence(*second, "乙矿");
     t->EdtAttornProposer->setText("改名后的转让人");
     DialogScript::clearMessages();
-    m_window->ToolButton2Click();
+    QTest::mouseClick(m_window->findChild<QToolButton*>(QStringLiteral("ToolButton2")), Qt::LeftButton);
     EXPECT_EQ(DialogScript::messageTexts(), QStringList { QStringLiteral("保存成功！") });
     EXPECT_EQ(m_window->entryCaptions(),
         (QStringList { QStringLiteral("（转让部分）甲矿"), QStringLiteral("（保留部分）乙矿"),
@@ -421,10 +422,12 @@ TEST_F(TransferFormTest, TheTransferPageRepaintsWhatScrollsIn)
     }
     QWidget* view = scroll->viewport();
     const QRect area(view->mapTo(form.get(), QPoint(0, 0)), view->size());
-    const QImage shown = form->screen()->grabWindow(form->winId()).toImage().copy(area).convertToFormat(
-        QImage::Format_RGB32);
+    const QImage shown = form->screen()
+                             ->grabWindow(form->winId())
+                             .toImage()
+                             .copy(area)
+                             .convertToFormat(QImage::Format_RGB32);
     const QImage fresh = form->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), fresh.size());
     EXPECT_TRUE(shown == fresh);
 }
-

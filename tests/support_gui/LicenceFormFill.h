@@ -9,7 +9,9 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 namespace kq::test {
 
@@ -52,7 +54,7 @@ inline void fillValidLicence(TMine_ProspectApply_F& f)
     const char* corners[4][2] = { { "106.3045", "26.5030" }, { "106-40-0", "26.5030" },
         { "106.4000", "26-40-5" }, { "106.3045", "26.4005" } };
     for (int i = 0; i < 4; ++i) {
-        c->SbtnAddCoordClick();
+        QTest::mouseClick(c->SbtnAddCoord, Qt::LeftButton);
         const int row = c->DBGridEh1->currentIndex().row();
         ASSERT_EQ(row, i);
         CoordTableModel* m = c->model();

@@ -1,5 +1,6 @@
 #include "core/data/DataHelpers.h"
 
+#include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
 
 #include <QHash>
@@ -13,18 +14,12 @@ namespace kq {
 
 namespace {
 
-void setError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-}
-
 // Runs a one-row lookup and returns its first column as text (empty without a row).
 bool lookup(QSqlDatabase db, const QString& sql, const QVariantList& binds, QString* value, QString* error)
 {
     value->clear();
     QSqlQuery q(db);
-    if (!RunQuery(1, q, sql, binds, error))
+    if (!selectFirst(q, sql, binds, error))
         return false;
     if (q.isValid())
         *value = q.value(0).toString();
@@ -46,8 +41,8 @@ int GetNewId(const QString& tableName, const QString& fieldName, QSqlDatabase db
         return 0;
     }
     QSqlQuery q(db);
-    if (!RunQuery(
-            1, q, QStringLiteral("select max(%1) as maxid from %2").arg(fieldName, tableName), {}, error))
+    if (!selectFirst(
+            q, QStringLiteral("select max(%1) as maxid from %2").arg(fieldName, tableName), {}, error))
         return 0;
     const QString text = q.isValid() ? q.value(0).toString() : QString();
     if (text.isEmpty())
@@ -63,22 +58,15 @@ int GetNewId(const QString& tableName, const QString& fieldName, QSqlDatabase db
 
 bool RunQuery(int mode, QSqlQuery& query, const QString& sqlText, const QVariantList& binds, QString* error)
 {
+    if (mode == 1)
+        return selectFirst(query, sqlText, binds, error);
+    if (mode == 2)
+        return execute(query, sqlText, binds, error);
     query.finish();
     if (!query.prepare(sqlText)) {
         setError(error, query.lastError().text());
         return false;
     }
-    if (mode != 1 && mode != 2)
-        return true;
-    for (int i = 0; i < binds.size(); ++i)
-        query.bindValue(i, binds.at(i));
-    if (!query.exec()) {
-        setError(error, query.lastError().text());
-        query.finish();
-        return false;
-    }
-    if (mode == 1)
-        query.next();
     return true;
 }
 
@@ -86,7 +74,7 @@ bool ReadWordList(int kind, QList<WordEntry>* entries, QSqlDatabase db, QString*
 {
     entries->clear();
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral("select code, Name from mine_integrate_words where code<>0 and kind=?"), { kind },
             error))
         return false;
@@ -113,7 +101,7 @@ bool GetMineCodeInfo(
     mineName->clear();
     designSize->clear();
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral("select Mine_NAME, DESIGN_SIZE from mine_code_table where Mine_Code=?"),
             { mineCode }, error))
         return false;
@@ -161,7 +149,7 @@ bool CopyDataSet(QSqlDatabase source, const QString& selectSql, const QVariantLi
         destColumns.insert(destRecord.fieldName(i).toLower(), destRecord.fieldName(i));
 
     QSqlQuery count(source);
-    if (!RunQuery(1, count, QStringLiteral("select count(*) from (%1)").arg(selectSql), binds, error))
+    if (!selectFirst(count, QStringLiteral("select count(*) from (%1)").arg(selectSql), binds, error))
         return false;
     CopyProgress bar(count.isValid() ? count.value(0).toLongLong() : 0);
     count.finish();
@@ -170,8 +158,10 @@ bool CopyDataSet(QSqlDatabase source, const QString& selectSql, const QVariantLi
 
     QSqlQuery src(source);
     src.setForwardOnly(true);
-    if (!RunQuery(0, src, selectSql, {}, error))
+    if (!src.prepare(selectSql)) {
+        setError(error, src.lastError().text());
         return false;
+    }
     for (int i = 0; i < binds.size(); ++i)
         src.bindValue(i, binds.at(i));
     if (!src.exec()) {
@@ -182,32 +172,46 @@ bool CopyDataSet(QSqlDatabase source, const QString& selectSql, const QVariantLi
     WriteTransaction tx(dest);
     if (!tx.begin(error))
         return false;
-    // One prepared insert per distinct set of non-null columns.
-    QHash<QString, QSqlQuery> inserts;
+    // The source columns the destination has, matched once: (source index, destination name),
+    // a destination column taken by the first source column of its name.
+    QList<int> sourceIndex;
+    QStringList targetNames;
+    const QSqlRecord srcRecord = src.record();
+    for (int i = 0; i < srcRecord.count(); ++i) {
+        const auto it = destColumns.constFind(srcRecord.fieldName(i).toLower());
+        if (it == destColumns.constEnd() || targetNames.contains(it.value(), Qt::CaseInsensitive))
+            continue;
+        sourceIndex << i;
+        targetNames << it.value();
+    }
+    // One prepared insert per distinct set of non-null columns, keyed by the row's null mask.
+    QHash<QByteArray, QSqlQuery> inserts;
+    QByteArray shape(sourceIndex.size(), '0');
+    QVariantList values;
     while (src.next()) {
-        const QSqlRecord rec = src.record();
-        QStringList cols;
-        QVariantList values;
-        for (int i = 0; i < rec.count(); ++i) {
-            const auto it = destColumns.constFind(rec.fieldName(i).toLower());
-            if (it == destColumns.constEnd() || rec.isNull(i))
-                continue;
-            if (cols.contains(it.value(), Qt::CaseInsensitive))
-                continue;
-            cols << it.value();
-            values << rec.value(i);
+        values.clear();
+        for (int c = 0; c < sourceIndex.size(); ++c) {
+            QVariant value = src.value(sourceIndex.at(c));
+            const bool set = !value.isNull();
+            shape[c] = set ? '1' : '0';
+            if (set)
+                values << std::move(value);
         }
-        const QString shape = cols.join(QLatin1Char(','));
         auto ins = inserts.find(shape);
         if (ins == inserts.end()) {
+            QStringList cols;
             QStringList marks;
-            for (int i = 0; i < cols.size(); ++i)
-                marks << QStringLiteral("?");
+            for (int c = 0; c < sourceIndex.size(); ++c) {
+                if (shape.at(c) == '1') {
+                    cols << targetNames.at(c);
+                    marks << QStringLiteral("?");
+                }
+            }
             QSqlQuery q(dest);
             const QString sql = cols.isEmpty()
                 ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(destTable)
                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(destTable, shape, marks.join(QLatin1Char(',')));
+                      .arg(destTable, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
             if (!q.prepare(sql)) {
                 setError(error, q.lastError().text());
                 return false;

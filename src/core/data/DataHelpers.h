@@ -27,6 +27,7 @@ int GetNewId(
 
 // Mode 1: run a select and move to its first row (a query without rows is still a success).
 // Mode 2: execute a statement. Any other mode only prepares it. `binds` are positional values.
+// The program itself calls the named forms `selectFirst` and `execute` (StoreHelpers.h).
 bool RunQuery(int mode, QSqlQuery& query, const QString& sqlText, const QVariantList& binds = {},
     QString* error = nullptr);
 

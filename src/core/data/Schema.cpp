@@ -1,5 +1,6 @@
 #include "core/data/Schema.h"
 
+#include "core/data/Business.h"
 #include "core/data/Transaction.h"
 
 #include <QSqlError>
@@ -27,6 +28,58 @@ std::vector<ColumnDef> textColumns(std::initializer_list<const char*> names)
     return cols;
 }
 
+// The project's table tree: every table that holds a project's rows, with the columns that
+// hold its parent's key (first) and the keys of other rows of the project it refers to. The
+// tables keep the order of the schema list, which puts every table after those it refers to.
+void linkProjectTables(std::vector<TableDef>& tables)
+{
+    const QStringList changeFamily { Busi::Continuation, Busi::Change, Busi::Retention };
+    const struct
+    {
+        const char* table;
+        std::vector<TableLink> links;
+        QStringList businesses;
+        bool imported;
+    } tree[] = {
+        { "FILE_LIST", { { "Mine_ID", "Mine_Proj" } }, {}, true },
+        // pk_values holds the FILE_LIST key as text.
+        { "FILE_SCAN", { { "pk_values", "FILE_LIST" } }, {}, true },
+        { "mine_prospect_base_apply", { { "Mine_ID", "Mine_Proj" } }, {}, true },
+        { "Mine_prospect_proposer_apply", { { "Apply_ID", "mine_prospect_base_apply" } }, {}, true },
+        { "mine_prospect_survey_fare_app", { { "APPLY_ID", "mine_prospect_base_apply" } }, {}, true },
+        { "MINE_PROSPECT_COORD_APPLY", { { "APPLY_ID", "mine_prospect_base_apply" } }, {}, true },
+        { "MINE_PROSPECT_COORD_APPLY80", { { "APPLY_ID", "mine_prospect_base_apply" } }, {}, true },
+        { "mine_prospect_change_apply", { { "Mine_ID", "Mine_Proj" } }, changeFamily, true },
+        { "MINE_prospect_changeapp_Rel",
+            { { "Apply_ID", "mine_prospect_base_apply" }, { "CHANG_ID", "mine_prospect_change_apply" } },
+            changeFamily, true },
+        { "mine_prospect_complete_apply", { { "Apply_ID", "mine_prospect_base_apply" } },
+            { Busi::Cancellation }, true },
+        { "mine_prospect_transfer_apply", { { "Apply_ID", "mine_prospect_base_apply" } }, { Busi::Transfer },
+            true },
+        // A transfer history row is shared by the transfers that refer to it.
+        { "mine_prospect_transfer_apphis", {}, { Busi::Transfer }, true },
+        { "mine_prospect_transfer_appRel",
+            { { "TRANSFER_ID", "mine_prospect_transfer_apply" },
+                { "His_ID", "mine_prospect_transfer_apphis" } },
+            { Busi::Transfer }, true },
+        { "Mine_prospect_trans_body_apply", { { "TRANSFER_ID", "mine_prospect_transfer_apply" } },
+            { Busi::Transfer }, true },
+        // Every package carries the project's inspection rows; an import leaves them out.
+        { "Mine_Prospect_Year_Inspect_App", { { "MINE_ID", "Mine_Proj" } }, {}, false },
+        { "Mine_Prospect_Diggings_Size", { { "Inspect_ID", "Mine_Prospect_Year_Inspect_App" } }, {}, false },
+    };
+    for (const auto& entry : tree) {
+        for (TableDef& t : tables) {
+            if (qstrcmp(t.name, entry.table) == 0) {
+                t.links = entry.links;
+                t.businesses = entry.businesses;
+                t.imported = entry.imported;
+            }
+        }
+    }
+}
+
 std::vector<TableDef> buildTables()
 {
     std::vector<TableDef> t;
@@ -45,6 +98,13 @@ std::vector<TableDef> buildTables()
     t.push_back({ "Mine_Proj", "Mine_ID",
         { { "Mine_ID", Key }, { "Proj_Name", Text }, { "busino", Text }, { "Remark", Text },
             { "System_Type", Text }, { "pguid", Text } } });
+
+    t.push_back({ "FILE_LIST", "ID", { { "ID", Key }, { "Mine_ID", Int }, { "File_name", Text } } });
+    // pk_values has TEXT affinity: compared with a bare number the number is turned into text
+    // first, so "pk_values=12" and "pk_values='12'" match the same rows.
+    t.push_back({ "FILE_SCAN", "ID",
+        { { "ID", Key }, { "pk_values", Text }, { "Table_Name", Text }, { "scan_pk", Text },
+            { "page_no", Int }, { "title", Text }, { "notes", Text }, { "Scan_image", Blob } } });
 
     {
         TableDef base { "mine_prospect_base_apply", "APPLY_ID", { { "APPLY_ID", Key }, { "Mine_ID", Int } } };
@@ -82,19 +142,18 @@ std::vector<TableDef> buildTables()
             { "change_reason", Text }, { "request_reason", Text }, { "complate_info", Text } } });
     t.push_back({ "MINE_prospect_changeapp_Rel", "ID",
         { { "ID", Key }, { "Apply_ID", Int }, { "CHANG_ID", Int }, { "Old_Permit_No", Text } } });
+    {
+        TableDef c { "mine_prospect_complete_apply", "ID", { { "ID", Key }, { "Apply_ID", Int } } };
+        for (auto& col : textColumns({ "permit_No", "OldEffect_Date_Start", "OldEffect_Date_Stop",
+                 "total_mine_charge", "complete_area", "complete_date", "logout_kind",
+                 "request_logout_reason", "project_complate_info", "check_and_accept_idea", "remark" }))
+            c.columns.push_back(col);
+        t.push_back(std::move(c));
+    }
     t.push_back({ "mine_prospect_transfer_apply", "ID",
         { { "ID", Key }, { "Apply_ID", Int }, { "ATTORNTYPE", Text }, { "apply_type", Text },
             { "prepare_layOut_size", Text }, { "fund_condition", Text }, { "technology_condition", Text },
             { "equipment_condition", Text } } });
-    {
-        TableDef b { "Mine_prospect_trans_body_apply", "ID", { { "ID", Key }, { "TRANSFER_ID", Int } } };
-        for (auto& c : textColumns({ "Proposer", "Address", "Link_man", "Telephone", "Postalcode",
-                 "Legal_Representative", "bank_of_deposit", "Bank_account", "economy_kind" }))
-            b.columns.push_back(c);
-        t.push_back(std::move(b));
-    }
-    t.push_back({ "mine_prospect_transfer_appRel", "ID",
-        { { "ID", Key }, { "TRANSFER_ID", Int }, { "His_ID", Int } } });
     {
         TableDef h { "mine_prospect_transfer_apphis", "His_ID", { { "His_ID", Key } } };
         for (auto& c : textColumns({ "Old_Apply_No", "Award_certificate_units", "OldEffect_Date_Start",
@@ -105,13 +164,14 @@ std::vector<TableDef> buildTables()
             h.columns.push_back(c);
         t.push_back(std::move(h));
     }
+    t.push_back({ "mine_prospect_transfer_appRel", "ID",
+        { { "ID", Key }, { "TRANSFER_ID", Int }, { "His_ID", Int } } });
     {
-        TableDef c { "mine_prospect_complete_apply", "ID", { { "ID", Key }, { "Apply_ID", Int } } };
-        for (auto& col : textColumns({ "permit_No", "OldEffect_Date_Start", "OldEffect_Date_Stop",
-                 "total_mine_charge", "complete_area", "complete_date", "logout_kind",
-                 "request_logout_reason", "project_complate_info", "check_and_accept_idea", "remark" }))
-            c.columns.push_back(col);
-        t.push_back(std::move(c));
+        TableDef b { "Mine_prospect_trans_body_apply", "ID", { { "ID", Key }, { "TRANSFER_ID", Int } } };
+        for (auto& c : textColumns({ "Proposer", "Address", "Link_man", "Telephone", "Postalcode",
+                 "Legal_Representative", "bank_of_deposit", "Bank_account", "economy_kind" }))
+            b.columns.push_back(c);
+        t.push_back(std::move(b));
     }
     {
         TableDef y { "Mine_Prospect_Year_Inspect_App", "ID", { { "ID", Key }, { "MINE_ID", Int } } };
@@ -135,13 +195,6 @@ std::vector<TableDef> buildTables()
         { { "ID", Key }, { "Inspect_ID", Int }, { "MINE_KIND", Text }, { "CORTROL_SIZE", Text },
             { "FORECAST_SIZE", Text } } });
 
-    t.push_back({ "FILE_LIST", "ID", { { "ID", Key }, { "Mine_ID", Int }, { "File_name", Text } } });
-    // pk_values has TEXT affinity: compared with a bare number the number is turned into text
-    // first, so "pk_values=12" and "pk_values='12'" match the same rows.
-    t.push_back({ "FILE_SCAN", "ID",
-        { { "ID", Key }, { "pk_values", Text }, { "Table_Name", Text }, { "scan_pk", Text },
-            { "page_no", Int }, { "title", Text }, { "notes", Text }, { "Scan_image", Blob } } });
-
     t.push_back({ "mine_setting_instance", nullptr,
         textColumns({ "system_type", "Area", "Apply_no", "mine_name", "permit_no", "period_of_validity_start",
             "period_of_validity_end", "Oblegee", "Economy_Tpye", "Award_Letter_Organ", "Remark" }) });
@@ -149,6 +202,7 @@ std::vector<TableDef> buildTables()
         textColumns({ "System_type", "Area", "apply_no", "Transact_Idea", "Transact_person", "Transact_date",
             "Approve_organ" }) });
     t.push_back({ "reportflag", nullptr, { { "busino", Text }, { "isport", Text } } });
+    linkProjectTables(t);
     return t;
 }
 
@@ -194,6 +248,15 @@ const TableDef* findTable(const QString& name)
     for (const TableDef& t : schemaTables()) {
         if (name.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
             return &t;
+    }
+    return nullptr;
+}
+
+const ColumnDef* findColumn(const TableDef& table, const QString& column)
+{
+    for (const ColumnDef& c : table.columns) {
+        if (column.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+            return &c;
     }
     return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "core/data/Business.h"
 #include "core/data/DataHelpers.h"
+#include "core/data/StoreHelpers.h"
 #include "core/geometry/BoundaryStore.h"
 
 #include <QSqlQuery>
@@ -28,7 +29,7 @@ bool collectMissing(QSqlDatabase db, const QString& sql, const QString& mineId,
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!RunQuery(1, q, sql, { mineId }, error))
+    if (!selectFirst(q, sql, { mineId }, error))
         return false;
     for (bool row = q.isValid(); row; row = q.next()) {
         for (const RequiredColumn& c : columns) {
@@ -42,7 +43,7 @@ bool collectMissing(QSqlDatabase db, const QString& sql, const QString& mineId,
 bool countRows(QSqlDatabase db, const QString& sql, const QString& mineId, qint64* count, QString* error)
 {
     QSqlQuery q(db);
-    if (!RunQuery(1, q, QStringLiteral("select count(*) from (%1)").arg(sql), { mineId }, error))
+    if (!selectFirst(q, QStringLiteral("select count(*) from (%1)").arg(sql), { mineId }, error))
         return false;
     *count = q.isValid() ? q.value(0).toLongLong() : 0;
     return true;
@@ -60,7 +61,7 @@ bool CheckBaseApply(
     {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        if (!RunQuery(1, q,
+        if (!selectFirst(q,
                 QStringLiteral("select * from mine_prospect_base_apply where Mine_ID=? order by rowid"),
                 { mineId }, error))
             return false;
@@ -194,7 +195,7 @@ bool ReadProjectBusiness(const QString& mineId, QString* busiNo, bool* found, QS
     busiNo->clear();
     *found = false;
     QSqlQuery q(db);
-    if (!RunQuery(1, q, QStringLiteral("select busino from Mine_Proj where Mine_ID=?"), { mineId }, error))
+    if (!selectFirst(q, QStringLiteral("select busino from Mine_Proj where Mine_ID=?"), { mineId }, error))
         return false;
     if (q.isValid()) {
         *found = true;

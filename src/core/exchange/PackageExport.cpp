@@ -3,7 +3,9 @@
 #include "core/data/Business.h"
 #include "core/data/DataHelpers.h"
 #include "core/data/FailureAdvice.h"
+#include "core/data/ProjectTree.h"
 #include "core/data/Schema.h"
+#include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
 #include "core/data/WorkArea.h"
 #include "core/shell/Startup.h"
@@ -15,16 +17,11 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <algorithm>
 
 namespace kq {
 
 namespace {
-
-void setError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-}
 
 // Longest package file name in UTF-8 bytes, ".dat" included; common file systems allow 255.
 constexpr int MaxFileNameBytes = 240;
@@ -43,82 +40,12 @@ bool isReservedDeviceName(const QString& base)
     return false;
 }
 
-// The project's rows, step by step: source query on the main database (one bound Mine_ID)
-// and the package table the rows go to. Empty `businesses`: every business.
-struct ExportStep
+// Whether a table's rows are large (a BLOB column): they are copied one parent row at a time,
+// so memory stays bounded by one parent's rows.
+bool holdsBlobs(const TableDef& table)
 {
-    int number;
-    const char* table;
-    QString sql;
-    QStringList businesses;
-};
-
-const char* const BaseIds = "select apply_id from mine_prospect_base_apply where mine_id=?";
-
-const QList<ExportStep>& exportSteps()
-{
-    static const QList<ExportStep> steps = [] {
-        const QString base = QLatin1String(BaseIds);
-        const QString transferIds
-            = QStringLiteral("select ID from mine_prospect_transfer_apply where apply_id in (%1)").arg(base);
-        const QStringList changeFamily { Busi::Continuation, Busi::Change, Busi::Retention };
-        return QList<ExportStep> {
-            { 1, "Mine_Proj", QStringLiteral("select * from Mine_Proj where Mine_ID=?"), {} },
-            { 2, "mine_prospect_base_apply",
-                QStringLiteral("select * from mine_prospect_base_apply where Mine_ID=?"), {} },
-            { 3, "Mine_prospect_proposer_apply",
-                QStringLiteral("select * from Mine_prospect_proposer_apply where apply_id in (%1)").arg(base),
-                {} },
-            { 4, "mine_prospect_survey_fare_app",
-                QStringLiteral("select * from mine_prospect_survey_fare_app where apply_id in (%1)")
-                    .arg(base),
-                {} },
-            { 5, "MINE_PROSPECT_COORD_APPLY",
-                QStringLiteral("select * from MINE_PROSPECT_COORD_APPLY where apply_id in (%1)").arg(base),
-                {} },
-            { 6, "MINE_PROSPECT_COORD_APPLY80",
-                QStringLiteral("select * from MINE_PROSPECT_COORD_APPLY80 where apply_id in (%1)").arg(base),
-                {} },
-            { 7, "Mine_Prospect_Year_Inspect_App",
-                QStringLiteral("select * from Mine_Prospect_Year_Inspect_App where mine_id=?"), {} },
-            { 8, "Mine_Prospect_Diggings_Size",
-                QStringLiteral("select * from Mine_Prospect_Diggings_Size where Inspect_ID in "
-                               "(select id from Mine_Prospect_Year_Inspect_App where mine_id=?)"),
-                {} },
-            { 9, "mine_prospect_complete_apply",
-                QStringLiteral("select * from mine_prospect_complete_apply where apply_id in (%1)").arg(base),
-                { Busi::Cancellation } },
-            { 10, "mine_prospect_transfer_apply",
-                QStringLiteral("select * from mine_prospect_transfer_apply where apply_id in (%1)").arg(base),
-                { Busi::Transfer } },
-            { 11, "mine_prospect_transfer_appRel",
-                QStringLiteral("select * from mine_prospect_transfer_appRel where TRANSFER_ID in (%1)")
-                    .arg(transferIds),
-                { Busi::Transfer } },
-            { 12, "Mine_prospect_trans_body_apply",
-                QStringLiteral("select * from Mine_prospect_trans_body_apply where TRANSFER_ID in (%1)")
-                    .arg(transferIds),
-                { Busi::Transfer } },
-            { 13, "mine_prospect_transfer_apphis",
-                QStringLiteral(
-                    "select * from mine_prospect_transfer_apphis where His_ID in (select His_ID from "
-                    "mine_prospect_transfer_appRel where TRANSFER_ID in (%1))")
-                    .arg(transferIds),
-                { Busi::Transfer } },
-            { 14, "MINE_prospect_changeapp_Rel",
-                QStringLiteral("select * from MINE_prospect_changeapp_Rel where apply_id in (%1)").arg(base),
-                changeFamily },
-            { 15, "mine_prospect_change_apply",
-                QStringLiteral("select * from mine_prospect_change_apply where Mine_ID=?"), changeFamily },
-            { 16, "FILE_LIST", QStringLiteral("select * from FILE_LIST where mine_id=?"), {} },
-        };
-    }();
-    return steps;
-}
-
-bool applies(const ExportStep& step, const QString& busiNo)
-{
-    return step.businesses.isEmpty() || step.businesses.contains(busiNo);
+    return std::any_of(table.columns.begin(), table.columns.end(),
+        [](const ColumnDef& c) { return qstrcmp(c.type, "BLOB") == 0; });
 }
 
 // Makes the package database at `dbPath`: a copy of the template, or a new database from the
@@ -146,12 +73,6 @@ bool makePackageDatabase(const QString& templatePath, const QString& dbPath, QSt
     return true;
 }
 
-bool execOn(QSqlDatabase db, const QString& sql, const QVariantList& binds, QString* error)
-{
-    QSqlQuery q(db);
-    return RunQuery(2, q, sql, binds, error);
-}
-
 bool fillPackage(const ExportRequest& request, QSqlDatabase main, QSqlDatabase package,
     const ExportProgress& progress, QString* error)
 {
@@ -161,47 +82,57 @@ bool fillPackage(const ExportRequest& request, QSqlDatabase main, QSqlDatabase p
                 progress(step, position);
         });
     };
-    for (const ExportStep& step : exportSteps()) {
-        if (!applies(step, request.busiNo))
+    // One step per table of the project's table tree that the business keeps rows in.
+    int step = 0;
+    const TableDef& root = projectRootTable();
+    for (const TableDef* table : projectTables()) {
+        if (!servesBusiness(*table, request.busiNo))
             continue;
+        ++step;
+        if (progress)
+            progress(step, 0);
+        const QString name = QLatin1String(table->name);
         QString why;
-        if (!CopyDataSet(main, step.sql, { request.mineId }, package, QLatin1String(step.table),
-                stepProgress(step.number), &why)) {
-            setError(error, QStringLiteral("复制数据表 %1 失败：%2").arg(QLatin1String(step.table), why));
+        bool copied = true;
+        const TableDef* parent = parentTable(*table);
+        if (holdsBlobs(*table) && parent) {
+            const char* column = table->links.front().column;
+            QStringList parentKeys;
+            QSqlQuery q(main);
+            q.setForwardOnly(true);
+            if (!selectFirst(q,
+                    QStringLiteral("select %1 from %2 where %3 order by rowid")
+                        .arg(QLatin1String(parent->key), QLatin1String(parent->name),
+                            rowsUnder(*parent, root, QStringLiteral("?"))),
+                    { request.mineId }, error))
+                return false;
+            for (bool row = q.isValid(); row; row = q.next())
+                parentKeys << q.value(0).toString();
+            for (qsizetype i = 0; copied && i < parentKeys.size(); ++i)
+                copied = CopyDataSet(main,
+                    QStringLiteral("select * from %1 where %2=?").arg(name, QLatin1String(column)),
+                    { parentKeys.at(i) }, package, name, stepProgress(step), &why);
+        } else {
+            copied = CopyDataSet(main,
+                QStringLiteral("select * from %1 where %2")
+                    .arg(name, rowsUnder(*table, root, QStringLiteral("?"))),
+                { request.mineId }, package, name, stepProgress(step), &why);
+        }
+        if (!copied) {
+            setError(error, QStringLiteral("复制数据表 %1 失败：%2").arg(name, why));
             return false;
         }
     }
 
-    // Step 17: the pages of every material, one material at a time.
-    QStringList listIds;
-    {
-        QSqlQuery q(main);
-        q.setForwardOnly(true);
-        if (!RunQuery(1, q, QStringLiteral("select ID from FILE_LIST where mine_id=? order by rowid"),
-                { request.mineId }, error))
-            return false;
-        for (bool row = q.isValid(); row; row = q.next())
-            listIds << q.value(0).toString();
-    }
+    // Last: the mark that makes the database a package of this business.
+    ++step;
     if (progress)
-        progress(17, 0);
-    for (const QString& id : listIds) {
-        QString why;
-        if (!CopyDataSet(main, QStringLiteral("select * from file_scan where pk_values=?"), { id }, package,
-                QStringLiteral("FILE_SCAN"), stepProgress(17), &why)) {
-            setError(error, QStringLiteral("复制数据表 FILE_SCAN 失败：%1").arg(why));
-            return false;
-        }
-    }
-
-    // Step 18: the mark that makes the database a package of this business.
-    if (progress)
-        progress(18, 0);
-    if (!execOn(package, QStringLiteral("insert into reportflag (isport, busino) values (?, ?)"),
+        progress(step, 0);
+    if (!execute(package, QStringLiteral("insert into reportflag (isport, busino) values (?, ?)"),
             { QStringLiteral("1"), request.busiNo }, error))
         return false;
     if (progress)
-        progress(18, 100);
+        progress(step, 100);
     return true;
 }
 
@@ -272,7 +203,8 @@ ExportResult exportPackage(const ExportRequest& request, const ExportProgress& p
     const QString runDir = runWorkDir(&workError);
     QTemporaryDir work(QDir(runDir).filePath(QStringLiteral("export-XXXXXX")));
     if (runDir.isEmpty() || !work.isValid()) {
-        r.error = QStringLiteral("无法建立临时文件夹：%1").arg(runDir.isEmpty() ? workError : work.errorString());
+        r.error
+            = QStringLiteral("无法建立临时文件夹：%1").arg(runDir.isEmpty() ? workError : work.errorString());
         return r;
     }
     const QString dbPath = work.filePath(QLatin1String(PackageEntryName));

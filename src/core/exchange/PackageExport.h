@@ -40,8 +40,9 @@ struct ExportResult
     PackageCompression compression = PackageCompression::Auto; // what the archive used
 };
 
-// Steps 1 to 18 copy the project's tables into the package database; step 19 writes the
-// archive. `position` runs from 0 to 100 within each step.
+// Steps 1 to 18 copy the project's tables into the package database (at most one step per
+// table of the project's table tree, then the package mark); step 19 writes the archive.
+// `position` runs from 0 to 100 within each step.
 inline constexpr int ExportArchiveStep = 19;
 using ExportProgress = std::function<void(int step, int position)>;
 

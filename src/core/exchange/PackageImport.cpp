@@ -3,7 +3,9 @@
 #include "core/data/Business.h"
 #include "core/data/DataHelpers.h"
 #include "core/data/FailureAdvice.h"
+#include "core/data/ProjectTree.h"
 #include "core/data/Schema.h"
+#include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
 #include "core/data/WorkArea.h"
 
@@ -21,39 +23,65 @@ namespace kq {
 
 namespace {
 
-const char* const Base = "mine_prospect_base_apply";
-const char* const ChangeApply = "mine_prospect_change_apply";
-const char* const TransferApply = "mine_prospect_transfer_apply";
-const char* const TransferHis = "mine_prospect_transfer_apphis";
+// What an import adds to the table tree for each table it copies: whether values are copied
+// unchanged (otherwise as trimmed text) and the message shown when the table's step fails.
+struct ImportStepText
+{
+    const char* table;
+    bool typed;
+    const char* failMessage;
+};
+
+const ImportStepText StepTexts[] = {
+    { "Mine_Proj", false, "数据导入失败！" },
+    { "FILE_LIST", false, "导入扫描件列表失败" },
+    { "FILE_SCAN", false, "导入扫描件失败" },
+    { "mine_prospect_base_apply", false, "导入基本信息失败" },
+    { "Mine_prospect_proposer_apply", true, "导入基本信息人员失败" },
+    { "mine_prospect_survey_fare_app", true, "导入勘察年度失败" },
+    { "MINE_PROSPECT_COORD_APPLY", true, "导入基本信息界址点坐标（54）失败" },
+    { "MINE_PROSPECT_COORD_APPLY80", true, "导入基本信息界址点坐标（80）失败" },
+    { "mine_prospect_change_apply", false, "导入变更信息失败" },
+    { "MINE_prospect_changeapp_Rel", true, "导入变更关联信息失败" },
+    { "mine_prospect_complete_apply", true, "导入注销信息失败" },
+    { "mine_prospect_transfer_apply", true, "导入转让信息失败" },
+    { "mine_prospect_transfer_apphis", false, "导入转让历史信息失败" },
+    { "mine_prospect_transfer_appRel", false, "导入转让关联信息失败" },
+    { "Mine_prospect_trans_body_apply", false, "导入转让人员信息失败" },
+};
+
+// The rule of one table, from its links: a link to the project receives the new Mine_ID,
+// every other link is looked up in the pairs its table records; a table others link to
+// records its pairs under its own name.
+ImportTableRule ruleFromTree(const TableDef& table, const ImportStepText& text)
+{
+    ImportTableRule rule { table.name, table.key, nullptr, {}, nullptr, text.typed, text.failMessage };
+    const TableDef& root = projectRootTable();
+    for (const TableLink& link : table.links) {
+        if (findTable(QLatin1String(link.table)) == &root)
+            rule.ownerLink = link.column;
+        else
+            rule.foreignKeys.append(ImportForeignKey { link.column, link.table });
+    }
+    if (isReferenced(table))
+        rule.pairName = table.name;
+    return rule;
+}
 
 const QList<ImportTableRule>& rules()
 {
-    static const QList<ImportTableRule> r = {
-        { "Mine_Proj", "mine_id", nullptr, {}, nullptr, false, "数据导入失败！" },
-        { "FILE_LIST", "ID", "mine_id", {}, "file_List", false, "导入扫描件列表失败" },
-        { "FILE_SCAN", "ID", nullptr, { { "PK_VALUES", "File_List" } }, nullptr, false, "导入扫描件失败" },
-        { Base, "Apply_ID", "MINE_ID", {}, Base, false, "导入基本信息失败" },
-        { "Mine_prospect_proposer_apply", "ID", nullptr, { { "Apply_ID", Base } }, nullptr, true,
-            "导入基本信息人员失败" },
-        { "mine_prospect_survey_fare_app", "ID", nullptr, { { "Apply_ID", Base } }, nullptr, true,
-            "导入勘察年度失败" },
-        { "MINE_PROSPECT_COORD_APPLY", "ID", nullptr, { { "Apply_ID", Base } }, nullptr, true,
-            "导入基本信息界址点坐标（54）失败" },
-        { "MINE_PROSPECT_COORD_APPLY80", "ID", nullptr, { { "Apply_ID", Base } }, nullptr, true,
-            "导入基本信息界址点坐标（80）失败" },
-        { ChangeApply, "ID", "MINE_ID", {}, ChangeApply, false, "导入变更信息失败" },
-        { "MINE_prospect_changeapp_Rel", "ID", nullptr, { { "Apply_ID", Base }, { "CHANG_ID", ChangeApply } },
-            nullptr, true, "导入变更关联信息失败" },
-        { "mine_prospect_complete_apply", "ID", nullptr, { { "Apply_ID", Base } }, nullptr, true,
-            "导入注销信息失败" },
-        { TransferApply, "ID", nullptr, { { "Apply_ID", Base } }, TransferApply, true, "导入转让信息失败" },
-        { TransferHis, "His_ID", nullptr, {}, TransferHis, false, "导入转让历史信息失败" },
-        { "mine_prospect_transfer_appRel", "ID", nullptr,
-            { { "TRANSFER_ID", TransferApply }, { "His_ID", TransferHis } }, nullptr, false,
-            "导入转让关联信息失败" },
-        { "Mine_prospect_trans_body_apply", "ID", nullptr, { { "transfer_id", TransferApply } }, nullptr,
-            false, "导入转让人员信息失败" },
-    };
+    static const QList<ImportTableRule> r = [] {
+        QList<ImportTableRule> list;
+        for (const TableDef* table : projectTables()) {
+            if (!table->imported)
+                continue;
+            for (const ImportStepText& text : StepTexts) {
+                if (qstrcmp(text.table, table->name) == 0)
+                    list.append(ruleFromTree(*table, text));
+            }
+        }
+        return list;
+    }();
     return r;
 }
 
@@ -124,7 +152,7 @@ bool TableCopier::copy(const ImportTableRule& rule)
     qint64 rows = 0;
     {
         QSqlQuery count(m_package);
-        if (!RunQuery(1, count, QStringLiteral("select count(*) from %1").arg(table), {}, &error))
+        if (!selectFirst(count, QStringLiteral("select count(*) from %1").arg(table), {}, &error))
             return fail(ImportOutcome::BadPackage, rule, QStringLiteral("报盘文件中的数据库无法读取"),
                 QStringLiteral("数据表 %1：%2").arg(table, error));
         rows = count.isValid() ? count.value(0).toLongLong() : 0;
@@ -136,7 +164,7 @@ bool TableCopier::copy(const ImportTableRule& rule)
 
     QSqlQuery src(m_package);
     src.setForwardOnly(true);
-    if (!RunQuery(2, src, QStringLiteral("select * from %1").arg(table), {}, &error))
+    if (!execute(src, QStringLiteral("select * from %1").arg(table), {}, &error))
         return fail(ImportOutcome::BadPackage, rule, QStringLiteral("报盘文件中的数据库无法读取"),
             QStringLiteral("数据表 %1：%2").arg(table, error));
 
@@ -296,7 +324,7 @@ ImportResult importOpened(
     {
         QSqlQuery q(package);
         QString error;
-        if (!RunQuery(1, q, QStringLiteral("select name from sqlite_master where type='table'"), {}, &error))
+        if (!selectFirst(q, QStringLiteral("select name from sqlite_master where type='table'"), {}, &error))
             return failure(
                 ImportOutcome::BadPackage, QStringLiteral("报盘文件中的 Main.mdb 不是有效的数据库"), error);
         for (bool row = q.isValid(); row; row = q.next())
@@ -314,7 +342,7 @@ ImportResult importOpened(
     {
         QSqlQuery q(package);
         QString error;
-        if (!RunQuery(1, q, QStringLiteral("select busino from Mine_Proj limit 1"), {}, &error))
+        if (!selectFirst(q, QStringLiteral("select busino from Mine_Proj limit 1"), {}, &error))
             return failure(ImportOutcome::BadPackage, QStringLiteral("报盘文件中的数据库无法读取"), error);
         if (!q.isValid())
             return failure(
@@ -361,20 +389,16 @@ const ImportTableRule* importRule(const QString& table)
 
 QStringList importSequence(const QString& busiNo)
 {
-    QStringList s { QStringLiteral("FILE_LIST"), QStringLiteral("FILE_SCAN"), QLatin1String(Base),
-        QStringLiteral("Mine_prospect_proposer_apply"), QStringLiteral("mine_prospect_survey_fare_app"),
-        QStringLiteral("MINE_PROSPECT_COORD_APPLY"), QStringLiteral("MINE_PROSPECT_COORD_APPLY80") };
-    if (busiNo == Busi::Licence)
-        return s;
-    if (isChangeFamily(busiNo))
-        return s << QLatin1String(ChangeApply) << QStringLiteral("MINE_prospect_changeapp_Rel");
-    if (busiNo == Busi::Transfer)
-        return s << QLatin1String(TransferApply) << QLatin1String(TransferHis)
-                 << QStringLiteral("mine_prospect_transfer_appRel")
-                 << QStringLiteral("Mine_prospect_trans_body_apply");
-    if (busiNo == Busi::Cancellation)
-        return s << QStringLiteral("mine_prospect_complete_apply");
-    return {};
+    // Annual inspections are not exchanged by import; other businesses must be known ones.
+    if (!findBusiness(busiNo) || busiNo == Busi::Inspection)
+        return {};
+    QStringList s;
+    for (const ImportTableRule& rule : rules()) {
+        const TableDef* table = findTable(QLatin1String(rule.table));
+        if (table != &projectRootTable() && servesBusiness(*table, busiNo))
+            s << QLatin1String(rule.table);
+    }
+    return s;
 }
 
 QString trimControl(const QString& text)

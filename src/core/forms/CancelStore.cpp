@@ -1,6 +1,8 @@
 #include "core/forms/CancelStore.h"
 
+#include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
+#include "core/forms/LicenceStore.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -10,31 +12,6 @@
 namespace kq {
 
 namespace {
-
-void setError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-}
-
-QString column(const QSqlQuery& q, const char* name)
-{
-    const int i = q.record().indexOf(QLatin1String(name));
-    return i < 0 ? QString() : q.value(i).toString();
-}
-
-bool updateOne(
-    const QString& sql, const QVariantList& binds, const QString& what, QSqlDatabase db, QString* error)
-{
-    QSqlQuery q(db);
-    if (!RunQuery(2, q, sql, binds, error))
-        return false;
-    if (q.numRowsAffected() != 1) {
-        setError(error, QStringLiteral("%1不存在").arg(what));
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -52,7 +29,7 @@ bool ReadLogoutKinds(QList<WordEntry>* kinds, QSqlDatabase db, QString* error)
 {
     kinds->clear();
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral("select code, Name from mine_integrate_words where code<>0 and kind=? and code>?"),
             { LogoutKindWords, LogoutKindMinCode }, error))
         return false;
@@ -69,7 +46,7 @@ bool FindOrAddCompletion(int applyId, int* completeId, bool* created, QSqlDataba
     if (!tx.begin(error))
         return false;
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral("select ID from mine_prospect_complete_apply where Apply_ID=? order by ID"),
             { applyId }, error))
         return false;
@@ -81,8 +58,7 @@ bool FindOrAddCompletion(int applyId, int* completeId, bool* created, QSqlDataba
     if (key <= 0)
         return false;
     QSqlQuery ins(db);
-    if (!RunQuery(2, ins,
-            QStringLiteral("insert into mine_prospect_complete_apply (ID, Apply_ID) values (?, ?)"),
+    if (!execute(ins, QStringLiteral("insert into mine_prospect_complete_apply (ID, Apply_ID) values (?, ?)"),
             { key, applyId }, error))
         return false;
     if (!tx.commit(error))
@@ -97,24 +73,24 @@ bool ReadCompletion(int completeId, CancelValues* v, bool* found, QSqlDatabase d
 {
     *found = false;
     QSqlQuery q(db);
-    if (!RunQuery(1, q, QStringLiteral("select * from mine_prospect_complete_apply where ID=?"),
+    if (!selectFirst(q, QStringLiteral("select * from mine_prospect_complete_apply where ID=?"),
             { completeId }, error))
         return false;
     if (!q.isValid())
         return true;
     *found = true;
-    v->permitNo = column(q, "permit_No").trimmed();
-    v->totalMineCharge = column(q, "total_mine_charge").trimmed();
-    v->completeDate = StoredDayText(column(q, "complete_date"));
-    v->oldEffectStart = StoredDayText(column(q, "OldEffect_Date_Start"));
-    v->oldEffectStop = StoredDayText(column(q, "OldEffect_Date_Stop"));
-    v->completeArea = column(q, "complete_area");
-    v->requestLogoutReason = column(q, "request_logout_reason");
-    v->projectComplateInfo = column(q, "project_complate_info");
-    v->checkAndAcceptIdea = column(q, "check_and_accept_idea");
-    v->remark = column(q, "remark");
+    v->permitNo = columnText(q, QStringLiteral("permit_No")).trimmed();
+    v->totalMineCharge = columnText(q, QStringLiteral("total_mine_charge")).trimmed();
+    v->completeDate = StoredDayText(columnText(q, QStringLiteral("complete_date")));
+    v->oldEffectStart = StoredDayText(columnText(q, QStringLiteral("OldEffect_Date_Start")));
+    v->oldEffectStop = StoredDayText(columnText(q, QStringLiteral("OldEffect_Date_Stop")));
+    v->completeArea = columnText(q, QStringLiteral("complete_area"));
+    v->requestLogoutReason = columnText(q, QStringLiteral("request_logout_reason"));
+    v->projectComplateInfo = columnText(q, QStringLiteral("project_complate_info"));
+    v->checkAndAcceptIdea = columnText(q, QStringLiteral("check_and_accept_idea"));
+    v->remark = columnText(q, QStringLiteral("remark"));
     v->logoutKind = CodedValue();
-    const QString kind = column(q, "logout_kind").trimmed();
+    const QString kind = columnText(q, QStringLiteral("logout_kind")).trimmed();
     if (!kind.isEmpty()) {
         QString name;
         if (!GetWordName(kind, QString::number(LogoutKindWords), &name, db, error))
@@ -129,7 +105,7 @@ bool ReadArchiveInfo(int applyId, CancelValues* v, bool* found, QSqlDatabase db,
 {
     *found = false;
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral("select first_time_setup, project_record_no from mine_prospect_base_apply "
                            "where APPLY_ID=?"),
             { applyId }, error))
@@ -172,15 +148,8 @@ bool WriteCompletion(int completeId, const CancelValues& v, QSqlDatabase db, QSt
 
 bool WriteArchiveInfo(int applyId, const CancelValues& v, QSqlDatabase db, QString* error)
 {
-    QString sql = QStringLiteral("update mine_prospect_base_apply set project_record_no=?, project_kind=?");
-    QVariantList binds { v.projectRecordNo, CancelProjectKind };
-    if (!v.firstTimeSetup.isEmpty()) {
-        sql += QStringLiteral(", first_time_setup=?");
-        binds << v.firstTimeSetup;
-    }
-    sql += QStringLiteral(" where APPLY_ID=?");
-    binds << applyId;
-    return updateOne(sql, binds, QStringLiteral("申请基本信息"), db, error);
+    return WriteArchiveColumns(
+        applyId, v.projectRecordNo, v.firstTimeSetup, EmptyDate::Keep, CancelProjectKind, db, error);
 }
 
 } // namespace kq

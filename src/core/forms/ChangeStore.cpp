@@ -1,7 +1,9 @@
 #include "core/forms/ChangeStore.h"
 
 #include "core/data/DataHelpers.h"
+#include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
+#include "core/forms/LicenceStore.h"
 
 #include <QSqlQuery>
 
@@ -12,19 +14,13 @@ namespace {
 const QString ChangeTable = QStringLiteral("mine_prospect_change_apply");
 const QString RelTable = QStringLiteral("MINE_prospect_changeapp_Rel");
 
-void setError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-}
-
 bool insertPermit(int applyId, int changeId, const QString& number, QSqlDatabase db, QString* error)
 {
     const int key = GetNewId(RelTable, QStringLiteral("ID"), db, error);
     if (key <= 0)
         return false;
     QSqlQuery q(db);
-    return RunQuery(2, q,
+    return execute(q,
         QStringLiteral("insert into MINE_prospect_changeapp_Rel (ID, Apply_ID, CHANG_ID, Old_Permit_No) "
                        "values (?, ?, ?, ?)"),
         { key, applyId, changeId, number }, error);
@@ -36,7 +32,7 @@ bool ReadChangeRecord(int mineId, ChangeRecord* record, QSqlDatabase db, QString
 {
     *record = ChangeRecord();
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral("select ID, Apply_type, change_kind, change_reason, request_reason, complate_info "
                            "from mine_prospect_change_apply where Mine_ID=? order by ID limit 1"),
             { mineId }, error))
@@ -72,7 +68,7 @@ bool FindOrAddChangeRecord(
     if (key <= 0)
         return false;
     QSqlQuery q(db);
-    if (!RunQuery(2, q,
+    if (!execute(q,
             QStringLiteral(
                 "insert into mine_prospect_change_apply (ID, Mine_ID, Apply_type) values (?, ?, ?)"),
             { key, mineId, changeType }, error))
@@ -90,7 +86,7 @@ bool ReadChangeInfo(int applyId, QString* firstTimeSetup, QString* projectRecord
 {
     *found = false;
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral(
                 "select first_time_setup, project_record_no from mine_prospect_base_apply where APPLY_ID=?"),
             { applyId }, error))
@@ -107,7 +103,7 @@ bool ReadPermitList(int applyId, QStringList* numbers, QSqlDatabase db, QString*
 {
     numbers->clear();
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral(
                 "select Old_Permit_No from MINE_prospect_changeapp_Rel where Apply_ID=? order by ID"),
             { applyId }, error))
@@ -123,7 +119,7 @@ bool CopyFirstPermit(int mineId, int applyId, QSqlDatabase db, QString* error)
     if (!tx.begin(error))
         return false;
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral("select B.ID, A.Old_Permit_No from MINE_prospect_changeapp_Rel A "
                            "join mine_prospect_change_apply B on A.CHANG_ID=B.ID where B.Mine_ID=? "
                            "order by A.ID limit 1"),
@@ -146,7 +142,7 @@ bool AddPermit(
         return false;
     if (replace) {
         QSqlQuery q(db);
-        if (!RunQuery(1, q,
+        if (!selectFirst(q,
                 QStringLiteral(
                     "select ID from MINE_prospect_changeapp_Rel where Apply_ID=? order by ID limit 1"),
                 { applyId }, error))
@@ -155,7 +151,7 @@ bool AddPermit(
             const int id = q.value(0).toInt();
             q.finish();
             QSqlQuery u(db);
-            if (!RunQuery(2, u,
+            if (!execute(u,
                     QStringLiteral("update MINE_prospect_changeapp_Rel set Apply_ID=?, CHANG_ID=?, "
                                    "Old_Permit_No=? where ID=?"),
                     { applyId, changeId, trimmed, id }, error))
@@ -173,7 +169,7 @@ bool RemovePermit(int applyId, const QString& number, QSqlDatabase db, QString* 
         return false;
     QSqlQuery q(db);
     // Stored numbers are compared trimmed, as the list shows them.
-    return RunQuery(2, q,
+    return execute(q,
                QStringLiteral(
                    "delete from MINE_prospect_changeapp_Rel where Apply_ID=? and trim(Old_Permit_No)=?"),
                { applyId, number.trimmed() }, error)
@@ -182,39 +178,18 @@ bool RemovePermit(int applyId, const QString& number, QSqlDatabase db, QString* 
 
 bool WriteChangeRecord(int changeId, const ChangeValues& values, QSqlDatabase db, QString* error)
 {
-    QSqlQuery q(db);
-    if (!RunQuery(2, q,
-            QStringLiteral("update mine_prospect_change_apply set change_reason=?, request_reason=?, "
-                           "complate_info=?, change_kind=? where ID=?"),
-            { values.changeReason, values.requestReason, values.complateInfo, changeKindText(values),
-                changeId },
-            error))
-        return false;
-    if (q.numRowsAffected() != 1) {
-        setError(error, QStringLiteral("变更记录不存在"));
-        return false;
-    }
-    return true;
+    return updateOne(
+        QStringLiteral("update mine_prospect_change_apply set change_reason=?, request_reason=?, "
+                       "complate_info=?, change_kind=? where ID=?"),
+        { values.changeReason, values.requestReason, values.complateInfo, changeKindText(values), changeId },
+        QStringLiteral("变更记录"), db, error);
 }
 
 bool WriteChangeInfo(int applyId, const ChangeValues& values, QSqlDatabase db, QString* error)
 {
-    QSqlQuery q(db);
-    const bool ok = values.firstTimeSetup.isEmpty()
-        ? RunQuery(2, q,
-            QStringLiteral("update mine_prospect_base_apply set project_record_no=? where APPLY_ID=?"),
-            { values.projectRecordNo, applyId }, error)
-        : RunQuery(2, q,
-            QStringLiteral("update mine_prospect_base_apply set project_record_no=?, first_time_setup=? "
-                           "where APPLY_ID=?"),
-            { values.projectRecordNo, values.firstTimeSetup, applyId }, error);
-    if (!ok)
-        return false;
-    if (q.numRowsAffected() != 1) {
-        setError(error, QStringLiteral("申请记录不存在"));
-        return false;
-    }
-    return true;
+    // The project kind goes with the licence part of the save (it follows the change type).
+    return WriteArchiveColumns(
+        applyId, values.projectRecordNo, values.firstTimeSetup, EmptyDate::Keep, QString(), db, error);
 }
 
 } // namespace kq

@@ -1,6 +1,7 @@
 #include "core/forms/InspectStore.h"
 
 #include "core/data/DataHelpers.h"
+#include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
 #include "core/forms/CancelStore.h"
 
@@ -14,68 +15,20 @@ namespace {
 const QString InspectTable = QStringLiteral("Mine_Prospect_Year_Inspect_App");
 const QString SizeTable = QStringLiteral("Mine_Prospect_Diggings_Size");
 
-void setError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-}
-
-QString column(const QSqlQuery& q, const QString& name)
-{
-    const int i = q.record().indexOf(name);
-    return i < 0 ? QString() : q.value(i).toString();
-}
-
-bool updateOne(
-    const QString& sql, const QVariantList& binds, const QString& what, QSqlDatabase db, QString* error)
-{
-    QSqlQuery q(db);
-    if (!RunQuery(2, q, sql, binds, error))
-        return false;
-    if (q.numRowsAffected() != 1) {
-        setError(error, QStringLiteral("%1不存在").arg(what));
-        return false;
-    }
-    return true;
-}
-
-QVariant textOrNull(const QString& text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
-bool insertKeyed(
-    const QString& table, const QString& parentColumn, int parent, int* id, QSqlDatabase db, QString* error)
-{
-    WriteTransaction tx(db);
-    if (!tx.begin(error))
-        return false;
-    const int key = GetNewId(table, QStringLiteral("ID"), db, error);
-    if (key <= 0)
-        return false;
-    QSqlQuery q(db);
-    if (!RunQuery(2, q, QStringLiteral("insert into %1 (ID, %2) values (?, ?)").arg(table, parentColumn),
-            { key, parent }, error))
-        return false;
-    if (!tx.commit(error))
-        return false;
-    *id = key;
-    return true;
-}
-
 } // namespace
 
 bool InsertInspection(int mineId, int* inspectId, QSqlDatabase db, QString* error)
 {
-    return insertKeyed(InspectTable, QStringLiteral("MINE_ID"), mineId, inspectId, db, error);
+    return insertKeyed(
+        InspectTable, QStringLiteral("ID"), QStringLiteral("MINE_ID"), mineId, inspectId, db, error);
 }
 
 bool ReadInspection(int inspectId, InspectValues* v, bool* found, QSqlDatabase db, QString* error)
 {
     *found = false;
     QSqlQuery q(db);
-    if (!RunQuery(
-            1, q, QStringLiteral("select * from %1 where ID=?").arg(InspectTable), { inspectId }, error))
+    if (!selectFirst(
+            q, QStringLiteral("select * from %1 where ID=?").arg(InspectTable), { inspectId }, error))
         return false;
     if (!q.isValid())
         return true;
@@ -83,26 +36,26 @@ bool ReadInspection(int inspectId, InspectValues* v, bool* found, QSqlDatabase d
     v->texts.clear();
     for (const InspectTextField& f : InspectTextFields()) {
         const QString col = QLatin1String(f.column);
-        const QString value = column(q, col);
+        const QString value = columnText(q, col);
         v->texts.insert(col, col == QLatin1String("Permit_No") ? value : value.trimmed());
     }
     for (const InspectMemoField& f : InspectMemoFields()) {
         const QString col = QLatin1String(f.column);
-        v->texts.insert(col, column(q, col).trimmed());
+        v->texts.insert(col, columnText(q, col).trimmed());
     }
-    v->fillInFormDate = StoredDayText(column(q, QStringLiteral("Fill_In_Form_Date")));
-    v->effectDateStart = StoredDayText(column(q, QStringLiteral("EFFECT_DATE_START")));
-    v->effectDateStop = StoredDayText(column(q, QStringLiteral("EFFECT_DATE_STOP")));
+    v->fillInFormDate = StoredDayText(columnText(q, QStringLiteral("Fill_In_Form_Date")));
+    v->effectDateStart = StoredDayText(columnText(q, QStringLiteral("EFFECT_DATE_START")));
+    v->effectDateStop = StoredDayText(columnText(q, QStringLiteral("EFFECT_DATE_STOP")));
 
     v->economyType = CodedValue();
-    const QString economy = column(q, QStringLiteral("economy_kind")).trimmed();
+    const QString economy = columnText(q, QStringLiteral("economy_kind")).trimmed();
     if (!economy.isEmpty()) {
         v->economyType.code = economy;
         if (!GetWordName(economy, QStringLiteral("1"), &v->economyType.text, db, error))
             return false;
     }
     v->surveyMineKind = PickedValue();
-    v->surveyMineKind.code = column(q, QStringLiteral("SURVEY_MINE_KIND")).trimmed();
+    v->surveyMineKind.code = columnText(q, QStringLiteral("SURVEY_MINE_KIND")).trimmed();
     if (!v->surveyMineKind.code.isEmpty()) {
         QString designSize;
         if (!GetMineCodeInfo(v->surveyMineKind.code, &v->surveyMineKind.text, &designSize, db, error))
@@ -144,7 +97,7 @@ bool ReadDiggingsSizes(int inspectId, QList<DiggingsSizeRow>* rows, QSqlDatabase
 {
     rows->clear();
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral("select ID, Inspect_ID, MINE_KIND, CORTROL_SIZE, FORECAST_SIZE from %1 "
                            "where Inspect_ID=? order by ID")
                 .arg(SizeTable),
@@ -159,7 +112,8 @@ bool ReadDiggingsSizes(int inspectId, QList<DiggingsSizeRow>* rows, QSqlDatabase
 
 bool InsertDiggingsSize(int inspectId, int* id, QSqlDatabase db, QString* error)
 {
-    return insertKeyed(SizeTable, QStringLiteral("Inspect_ID"), inspectId, id, db, error);
+    return insertKeyed(
+        SizeTable, QStringLiteral("ID"), QStringLiteral("Inspect_ID"), inspectId, id, db, error);
 }
 
 bool UpdateDiggingsSize(const DiggingsSizeRow& row, QSqlDatabase db, QString* error)
@@ -176,7 +130,7 @@ bool UpdateDiggingsSize(const DiggingsSizeRow& row, QSqlDatabase db, QString* er
 bool DeleteDiggingsSize(int id, QSqlDatabase db, QString* error)
 {
     QSqlQuery q(db);
-    return RunQuery(2, q, QStringLiteral("delete from %1 where ID=?").arg(SizeTable), { id }, error);
+    return execute(q, QStringLiteral("delete from %1 where ID=?").arg(SizeTable), { id }, error);
 }
 
 bool WriteDiggingsSizes(int inspectId, QList<DiggingsSizeRow>* rows, QSqlDatabase db, QString* error)

@@ -1,7 +1,9 @@
 #include "core/forms/LicenceStore.h"
 
 #include "core/data/DataHelpers.h"
+#include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
+#include "core/forms/LicenceFields.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -9,52 +11,6 @@
 namespace kq {
 
 namespace {
-
-void setError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-}
-
-// Inserts a row holding only its key and its parent key, allocating the key.
-bool insertKeyed(const QString& table, const QString& keyColumn, const QString& parentColumn, int parent,
-    int* id, QSqlDatabase db, QString* error)
-{
-    WriteTransaction tx(db);
-    if (!tx.begin(error))
-        return false;
-    const int key = GetNewId(table, keyColumn, db, error);
-    if (key <= 0)
-        return false;
-    QSqlQuery q(db);
-    if (!RunQuery(2, q,
-            QStringLiteral("insert into %1 (%2, %3) values (?, ?)").arg(table, keyColumn, parentColumn),
-            { key, parent }, error))
-        return false;
-    if (!tx.commit(error))
-        return false;
-    *id = key;
-    return true;
-}
-
-// Runs an update that must hit exactly one row.
-bool updateOne(
-    const QString& sql, const QVariantList& binds, const QString& what, QSqlDatabase db, QString* error)
-{
-    QSqlQuery q(db);
-    if (!RunQuery(2, q, sql, binds, error))
-        return false;
-    if (q.numRowsAffected() != 1) {
-        setError(error, QStringLiteral("%1不存在").arg(what));
-        return false;
-    }
-    return true;
-}
-
-QVariant textOrNull(const QString& text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
 
 // Name of a dictionary code, empty when there is none.
 bool wordName(const QString& code, int kind, QString* name, QSqlDatabase db, QString* error)
@@ -89,7 +45,7 @@ bool FindApplication(int applyId, BaseRowInfo* info, QSqlDatabase db, QString* e
 {
     *info = BaseRowInfo();
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral("select APPLY_ID, project_record_no, Apply_No from mine_prospect_base_apply "
                            "where APPLY_ID=?"),
             { applyId }, error))
@@ -100,7 +56,7 @@ bool FindApplication(int applyId, BaseRowInfo* info, QSqlDatabase db, QString* e
     info->projectRecordNo = q.value(1).toString();
     info->applyNo = q.value(2).toString();
     QSqlQuery p(db);
-    if (!RunQuery(1, p,
+    if (!selectFirst(p,
             QStringLiteral("select ID from Mine_prospect_proposer_apply where Apply_ID=? order by ID"),
             { applyId }, error))
         return false;
@@ -114,8 +70,8 @@ bool ReadBaseInfo(
 {
     *found = false;
     QSqlQuery q(db);
-    if (!RunQuery(1, q, QStringLiteral("select * from mine_prospect_base_apply where APPLY_ID=?"),
-            { applyId }, error))
+    if (!selectFirst(
+            q, QStringLiteral("select * from mine_prospect_base_apply where APPLY_ID=?"), { applyId }, error))
         return false;
     if (!q.isValid())
         return true;
@@ -127,26 +83,15 @@ bool ReadBaseInfo(
 
     if (applyNo)
         *applyNo = text("Apply_No");
-    v->projetName = trimmed("projet_name");
-    v->geographyLocation = trimmed("geography_location");
-    v->totalArea = trimmed("total_area");
-    v->moneyAmount = trimmed("money_amount");
-    v->nationalInvest = trimmed("national_invest");
-    v->localInvest = trimmed("local_invest");
-    v->enterpriseInvest = trimmed("enterprise_invest");
-    v->foreignCompanyInvest = trimmed("foreign_company_invest");
-    v->personalInvest = trimmed("personal_invest");
-    v->otherInvest = trimmed("other_invest");
-    v->fundManageMode = text("fund_manage_mode");
-    v->workTaskPurpose = text("work_task_purpose");
-    v->missionaryFitout = text("missionary_fitout");
-    v->workload = text("workload");
+    for (const FormField& f : LicenceTextFields()) {
+        if (f.row == FieldRow::Base)
+            v->*f.value = f.trimmedOnRead ? trimmed(f.column) : text(f.column);
+    }
     v->writeTableDate = trimmed("write_table_date");
 
     v->canton = { QString(), text("canton_location") };
     if (!v->canton.code.isEmpty() && !GetCantonName(v->canton.code, &v->canton.text, db, error))
         return false;
-    v->certificateNo = trimmed("certificate_no");
     v->surveyUnits.clear();
     if (!v->certificateNo.isEmpty()) {
         if (!GetSurveyUnitName(v->certificateNo, &v->surveyUnits, db, error))
@@ -184,18 +129,16 @@ bool ReadProposer(int proposerId, LicenceValues* v, bool* found, QSqlDatabase db
 {
     *found = false;
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
-            QStringLiteral("select Proposer, Address, Link_man, Telephone, Postalcode, Legal_Representative, "
-                           "bank_of_deposit, Bank_account from Mine_prospect_proposer_apply where ID=?"),
+    if (!selectFirst(q, QStringLiteral("select * from Mine_prospect_proposer_apply where ID=?"),
             { proposerId }, error))
         return false;
     if (!q.isValid())
         return true;
     *found = true;
-    QString* fields[] = { &v->proposer, &v->address, &v->linkMan, &v->telephone, &v->postalcode,
-        &v->legalRepresentative, &v->bankOfDeposit, &v->bankAccount };
-    for (int i = 0; i < 8; ++i)
-        *fields[i] = q.value(i).toString().trimmed();
+    for (const FormField& f : LicenceTextFields()) {
+        if (f.row == FieldRow::Proposer)
+            v->*f.value = columnText(q, QLatin1String(f.column)).trimmed();
+    }
     return true;
 }
 
@@ -203,7 +146,7 @@ bool ReadSurveyFares(int applyId, QList<SurveyFareRow>* rows, QSqlDatabase db, Q
 {
     rows->clear();
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral("select ID, APPLY_ID, SURVEY_YEAR, SURVEY_FARE from mine_prospect_survey_fare_app "
                            "where APPLY_ID=? order by ID"),
             { applyId }, error))
@@ -225,21 +168,10 @@ bool WriteBaseInfo(
         binds << textOrNull(value);
     };
     set("Apply_No", QStringLiteral("000000"));
-    set("projet_name", v.projetName);
-    set("geography_location", v.geographyLocation);
-    set("certificate_no", v.certificateNo);
-    set("total_area", v.totalArea);
-    set("money_amount", v.moneyAmount);
-    set("national_invest", v.nationalInvest);
-    set("local_invest", v.localInvest);
-    set("enterprise_invest", v.enterpriseInvest);
-    set("foreign_company_invest", v.foreignCompanyInvest);
-    set("personal_invest", v.personalInvest);
-    set("other_invest", v.otherInvest);
-    set("fund_manage_mode", v.fundManageMode);
-    set("work_task_purpose", v.workTaskPurpose);
-    set("missionary_fitout", v.missionaryFitout);
-    set("workload", v.workload);
+    for (const FormField& f : LicenceTextFields()) {
+        if (f.row == FieldRow::Base)
+            set(f.column, v.*f.value);
+    }
     set("canton_location", v.canton.code);
     set("survey_mine_kind", v.surveyMineKind.code);
     set("write_table_date", v.writeTableDate);
@@ -264,14 +196,37 @@ bool WriteBaseInfo(
 
 bool WriteProposer(int proposerId, const LicenceValues& v, QSqlDatabase db, QString* error)
 {
+    QStringList sets;
+    QVariantList binds;
+    for (const FormField& f : LicenceTextFields()) {
+        if (f.row == FieldRow::Proposer) {
+            sets << QLatin1String(f.column) + QLatin1String("=?");
+            binds << textOrNull(v.*f.value);
+        }
+    }
+    binds << proposerId;
     return updateOne(
-        QStringLiteral("update Mine_prospect_proposer_apply set Proposer=?, Address=?, Link_man=?, "
-                       "Telephone=?, Postalcode=?, Legal_Representative=?, bank_of_deposit=?, "
-                       "Bank_account=? where ID=?"),
-        { textOrNull(v.proposer), textOrNull(v.address), textOrNull(v.linkMan), textOrNull(v.telephone),
-            textOrNull(v.postalcode), textOrNull(v.legalRepresentative), textOrNull(v.bankOfDeposit),
-            textOrNull(v.bankAccount), proposerId },
+        QStringLiteral("update Mine_prospect_proposer_apply set %1 where ID=?").arg(sets.join(u',')), binds,
         QStringLiteral("申请人记录 %1 ").arg(proposerId), db, error);
+}
+
+bool WriteArchiveColumns(int applyId, const QString& projectRecordNo, const QString& firstTimeSetup,
+    EmptyDate emptyDate, const QString& projectKind, QSqlDatabase db, QString* error)
+{
+    QStringList sets { QStringLiteral("project_record_no=?") };
+    QVariantList binds { textOrNull(projectRecordNo) };
+    if (!firstTimeSetup.isEmpty() || emptyDate == EmptyDate::Clear) {
+        sets << QStringLiteral("first_time_setup=?");
+        binds << textOrNull(firstTimeSetup);
+    }
+    if (!projectKind.isEmpty()) {
+        sets << QStringLiteral("project_kind=?");
+        binds << projectKind;
+    }
+    binds << applyId;
+    return updateOne(
+        QStringLiteral("update mine_prospect_base_apply set %1 where APPLY_ID=?").arg(sets.join(u',')), binds,
+        QStringLiteral("申请基本信息记录 %1 ").arg(applyId), db, error);
 }
 
 bool UpdateSurveyFare(const SurveyFareRow& row, QSqlDatabase db, QString* error)
@@ -288,6 +243,7 @@ bool WriteSurveyFares(int applyId, QList<SurveyFareRow>* rows, QSqlDatabase db, 
     if (!tx.begin(error))
         return false;
     QList<SurveyFareRow> written = *rows;
+    QStringList kept { QStringLiteral("0") };
     for (SurveyFareRow& row : written) {
         if (row.applyId == 0)
             row.applyId = applyId;
@@ -295,7 +251,15 @@ bool WriteSurveyFares(int applyId, QList<SurveyFareRow>* rows, QSqlDatabase db, 
             return false;
         if (!UpdateSurveyFare(row, db, error))
             return false;
+        kept << QString::number(row.id);
     }
+    // Stored years the list no longer holds were removed from the grid (deleted after the
+    // inserts, so a new year never takes a removed year's key).
+    if (!execute(db,
+            QStringLiteral("delete from mine_prospect_survey_fare_app where APPLY_ID=? and ID not in (%1)")
+                .arg(kept.join(u',')),
+            { applyId }, error))
+        return false;
     if (!tx.commit(error))
         return false;
     *rows = written;
@@ -305,8 +269,8 @@ bool WriteSurveyFares(int applyId, QList<SurveyFareRow>* rows, QSqlDatabase db, 
 bool DeleteSurveyFare(int fareId, QSqlDatabase db, QString* error)
 {
     QSqlQuery q(db);
-    return RunQuery(
-        2, q, QStringLiteral("delete from mine_prospect_survey_fare_app where ID=?"), { fareId }, error);
+    return execute(
+        q, QStringLiteral("delete from mine_prospect_survey_fare_app where ID=?"), { fareId }, error);
 }
 
 } // namespace kq

@@ -53,9 +53,21 @@ bool WriteBaseInfo(int applyId, const LicenceValues& values, const QString& proj
 bool WriteProposer(
     int proposerId, const LicenceValues& values, QSqlDatabase db = mainDb(), QString* error = nullptr);
 // Writes every survey-investment row of the list for the application; a row without a key
-// gets one (and is inserted). A keyed row that no longer exists is an error.
+// gets one (and is inserted), a stored row of the application missing from the list is
+// deleted. A keyed row that no longer exists is an error.
 bool WriteSurveyFares(
     int applyId, QList<SurveyFareRow>* rows, QSqlDatabase db = mainDb(), QString* error = nullptr);
+// What an empty first set-up date does to the stored one.
+enum class EmptyDate { Keep, Clear };
+
+// Writes the archive columns of an application's base row, which the change, transfer and
+// cancellation forms keep besides the licence form's: project_record_no as typed (an empty
+// number stores NULL, like every text column), first_time_setup (an empty date keeps or
+// clears the stored one as `emptyDate` says: the transfer form clears it, the change and
+// cancellation forms keep it), and project_kind unless `projectKind` is empty.
+bool WriteArchiveColumns(int applyId, const QString& projectRecordNo, const QString& firstTimeSetup,
+    EmptyDate emptyDate, const QString& projectKind, QSqlDatabase db = mainDb(), QString* error = nullptr);
+
 bool UpdateSurveyFare(const SurveyFareRow& row, QSqlDatabase db = mainDb(), QString* error = nullptr);
 bool DeleteSurveyFare(int fareId, QSqlDatabase db = mainDb(), QString* error = nullptr);
 

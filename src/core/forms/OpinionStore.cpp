@@ -1,6 +1,7 @@
 #include "core/forms/OpinionStore.h"
 
 #include "core/data/DataHelpers.h"
+#include "core/data/StoreHelpers.h"
 
 #include <QSqlQuery>
 
@@ -22,7 +23,7 @@ bool ReadSettingInstances(
     if (applyNo.isEmpty())
         return true;
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral("select mine_name, permit_no, period_of_validity_start, period_of_validity_end, "
                            "Oblegee, Economy_Tpye, Award_Letter_Organ, Remark from mine_setting_instance "
                            "where system_type='2' and Area=? and Apply_no=? order by rowid"),
@@ -56,7 +57,7 @@ bool ReadSettingIdeas(
     if (applyNo.isEmpty())
         return true;
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral(
                 "select Transact_Idea, Transact_person, Transact_date, Approve_organ from "
                 "Mine_Setting_Idea where apply_no=? and System_type='2' and Area=? order by rowid"),

@@ -1,7 +1,9 @@
 #include "core/forms/TransferStore.h"
 
 #include "core/data/DataHelpers.h"
+#include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
+#include "core/forms/LicenceStore.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -10,39 +12,9 @@ namespace kq {
 
 namespace {
 
-void setError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-}
-
-QVariant textOrNull(const QString& text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 int keyOf(const QVariant& value)
 {
     return value.isNull() ? 0 : value.toInt();
-}
-
-bool exec(QSqlDatabase db, const QString& sql, const QVariantList& binds, QString* error)
-{
-    QSqlQuery q(db);
-    return RunQuery(2, q, sql, binds, error);
-}
-
-bool updateOne(
-    const QString& sql, const QVariantList& binds, const QString& what, QSqlDatabase db, QString* error)
-{
-    QSqlQuery q(db);
-    if (!RunQuery(2, q, sql, binds, error))
-        return false;
-    if (q.numRowsAffected() != 1) {
-        setError(error, QStringLiteral("%1不存在").arg(what));
-        return false;
-    }
-    return true;
 }
 
 bool wordName(const QString& code, int kind, CodedValue* value, QSqlDatabase db, QString* error)
@@ -63,29 +35,10 @@ bool projectTransfers(int mineId, QList<int>* ids, QSqlDatabase db, QString* err
 {
     ids->clear();
     QSqlQuery q(db);
-    if (!RunQuery(1, q, ProjectTransfers + QStringLiteral(" order by ID"), { mineId }, error))
+    if (!selectFirst(q, ProjectTransfers + QStringLiteral(" order by ID"), { mineId }, error))
         return false;
     for (bool row = q.isValid(); row; row = q.next())
         *ids << q.value(0).toInt();
-    return true;
-}
-
-// Inserts a row holding its key and one more column, allocating the key.
-bool insertKeyed(const QString& table, const QString& keyColumn, const QString& column, const QVariant& value,
-    int* id, QSqlDatabase db, QString* error)
-{
-    WriteTransaction tx(db);
-    if (!tx.begin(error))
-        return false;
-    const int key = GetNewId(table, keyColumn, db, error);
-    if (key <= 0)
-        return false;
-    if (!exec(db, QStringLiteral("insert into %1 (%2, %3) values (?, ?)").arg(table, keyColumn, column),
-            { key, value }, error))
-        return false;
-    if (!tx.commit(error))
-        return false;
-    *id = key;
     return true;
 }
 
@@ -93,7 +46,7 @@ bool insertKeyed(const QString& table, const QString& keyColumn, const QString& 
 bool projectOf(int applyId, int* mineId, QSqlDatabase db, QString* error)
 {
     QSqlQuery q(db);
-    if (!RunQuery(1, q, QStringLiteral("select Mine_ID from mine_prospect_base_apply where APPLY_ID=?"),
+    if (!selectFirst(q, QStringLiteral("select Mine_ID from mine_prospect_base_apply where APPLY_ID=?"),
             { applyId }, error))
         return false;
     if (!q.isValid()) {
@@ -113,7 +66,7 @@ bool FindTransfer(int applyId, int* transferId, QSqlDatabase db, QString* error)
 {
     *transferId = 0;
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral("select ID from mine_prospect_transfer_apply where Apply_ID=? order by ID"),
             { applyId }, error))
         return false;
@@ -137,7 +90,7 @@ bool AddTransferRel(int transferId, int hisId, int* relId, QSqlDatabase db, QStr
         = GetNewId(QStringLiteral("mine_prospect_transfer_appRel"), QStringLiteral("ID"), db, error);
     if (key <= 0)
         return false;
-    if (!exec(db,
+    if (!execute(db,
             QStringLiteral(
                 "insert into mine_prospect_transfer_appRel (ID, TRANSFER_ID, His_ID) values (?, ?, ?)"),
             { key, transferId, hisId > 0 ? QVariant(hisId) : QVariant() }, error))
@@ -157,7 +110,7 @@ bool AddHistory(int* hisId, QSqlDatabase db, QString* error)
         = GetNewId(QStringLiteral("mine_prospect_transfer_apphis"), QStringLiteral("His_ID"), db, error);
     if (key <= 0)
         return false;
-    if (!exec(db, QStringLiteral("insert into mine_prospect_transfer_apphis (His_ID) values (?)"), { key },
+    if (!execute(db, QStringLiteral("insert into mine_prospect_transfer_apphis (His_ID) values (?)"), { key },
             error))
         return false;
     if (!tx.commit(error))
@@ -171,7 +124,7 @@ bool FindTransferRel(int transferId, int* relId, int* hisId, QSqlDatabase db, QS
     *relId = 0;
     *hisId = 0;
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral(
                 "select ID, His_ID from mine_prospect_transfer_appRel where TRANSFER_ID=? order by ID"),
             { transferId }, error))
@@ -196,7 +149,7 @@ bool AddTransferRecords(int applyId, int mineId, const QString& attornType, cons
     QString type = attornType;
     {
         QSqlQuery q(db);
-        if (!RunQuery(1, q,
+        if (!selectFirst(q,
                 QStringLiteral(
                     "select ID, Apply_ID, ATTORNTYPE from mine_prospect_transfer_apply where Apply_ID in "
                     "(select APPLY_ID from mine_prospect_base_apply where Mine_ID=?) order by ID"),
@@ -221,7 +174,7 @@ bool AddTransferRecords(int applyId, int mineId, const QString& attornType, cons
     k.transferId = GetNewId(QStringLiteral("mine_prospect_transfer_apply"), QStringLiteral("ID"), db, error);
     if (k.transferId <= 0)
         return false;
-    if (!exec(db,
+    if (!execute(db,
             QStringLiteral("insert into mine_prospect_transfer_apply (ID, Apply_ID, ATTORNTYPE, apply_type) "
                            "values (?, ?, ?, ?)"),
             { k.transferId, applyId, textOrNull(type), textOrNull(attornPart) }, error))
@@ -232,7 +185,7 @@ bool AddTransferRecords(int applyId, int mineId, const QString& attornType, cons
     if (sharedHis > 0) {
         // Archive number and first set-up date of the first application.
         QSqlQuery b(db);
-        if (!RunQuery(1, b,
+        if (!selectFirst(b,
                 QStringLiteral("select project_record_no, first_time_setup from mine_prospect_base_apply "
                                "where APPLY_ID=?"),
                 { firstApply }, error))
@@ -249,7 +202,7 @@ bool AddTransferRecords(int applyId, int mineId, const QString& attornType, cons
         for (const char* c : BodyColumns)
             columns << QLatin1String(c);
         QSqlQuery t(db);
-        if (!RunQuery(1, t,
+        if (!selectFirst(t,
                 QStringLiteral(
                     "select %1 from Mine_prospect_trans_body_apply where TRANSFER_ID=? order by ID")
                     .arg(columns.join(u',')),
@@ -260,7 +213,7 @@ bool AddTransferRecords(int applyId, int mineId, const QString& attornType, cons
             for (int i = 0; i < columns.size(); ++i)
                 binds << t.value(i);
             binds << k.bodyId;
-            if (!exec(db,
+            if (!execute(db,
                     QStringLiteral("update Mine_prospect_trans_body_apply set %1=? where ID=?")
                         .arg(columns.join(QStringLiteral("=?, "))),
                     binds, error))
@@ -304,7 +257,7 @@ bool ReadTransfer(int transferId, TransferValues* v, QString* attornType, QStrin
 {
     *found = false;
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral("select ATTORNTYPE, apply_type, prepare_layOut_size, fund_condition, "
                            "technology_condition, equipment_condition from mine_prospect_transfer_apply "
                            "where ID=?"),
@@ -328,7 +281,7 @@ bool ReadTransferBody(
     *found = false;
     *bodyId = 0;
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral("select ID, Proposer, Legal_Representative, Address, Telephone, Postalcode, "
                            "Link_man, bank_of_deposit, Bank_account, economy_kind from "
                            "Mine_prospect_trans_body_apply where TRANSFER_ID=? order by ID"),
@@ -349,7 +302,7 @@ bool ReadHistory(int transferId, int applyId, TransferValues* v, bool* found, QS
 {
     *found = false;
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral("select B.* from mine_prospect_transfer_appRel A left join "
                            "mine_prospect_transfer_apphis B on A.His_ID = B.His_ID where A.TRANSFER_ID=? "
                            "order by A.ID"),
@@ -391,7 +344,7 @@ bool ReadHistory(int transferId, int applyId, TransferValues* v, bool* found, QS
             return false;
     }
     QSqlQuery b(db);
-    if (!RunQuery(1, b,
+    if (!selectFirst(b,
             QStringLiteral(
                 "select first_time_setup, project_record_no from mine_prospect_base_apply where APPLY_ID=?"),
             { applyId }, error))
@@ -423,7 +376,7 @@ bool WriteTransferBodies(int mineId, const TransferValues& v, QSqlDatabase db, Q
         return false;
     for (int transferId : transfers) {
         QSqlQuery q(db);
-        if (!RunQuery(1, q,
+        if (!selectFirst(q,
                 QStringLiteral("select ID from Mine_prospect_trans_body_apply where TRANSFER_ID=?"),
                 { transferId }, error))
             return false;
@@ -443,7 +396,7 @@ bool WriteTransferBodies(int mineId, const TransferValues& v, QSqlDatabase db, Q
     }
     sql += QStringLiteral(" where TRANSFER_ID in (%1)").arg(ProjectTransfers);
     binds << mineId;
-    if (!exec(db, sql, binds, error))
+    if (!execute(db, sql, binds, error))
         return false;
     return tx.commit(error);
 }
@@ -460,7 +413,7 @@ bool WriteHistory(int transferId, const TransferValues& v, int* hisId, QSqlDatab
     bool exists = false;
     if (his > 0) {
         QSqlQuery q(db);
-        if (!RunQuery(1, q, QStringLiteral("select His_ID from mine_prospect_transfer_apphis where His_ID=?"),
+        if (!selectFirst(q, QStringLiteral("select His_ID from mine_prospect_transfer_apphis where His_ID=?"),
                 { his }, error))
             return false;
         exists = q.isValid();
@@ -515,7 +468,7 @@ bool LinkHistory(int mineId, int hisId, QSqlDatabase db, QString* error)
     QList<int> previous;
     {
         QSqlQuery q(db);
-        if (!RunQuery(1, q,
+        if (!selectFirst(q,
                 QStringLiteral(
                     "select distinct His_ID from mine_prospect_transfer_appRel where TRANSFER_ID in "
                     "(%1) and His_ID is not null")
@@ -533,7 +486,7 @@ bool LinkHistory(int mineId, int hisId, QSqlDatabase db, QString* error)
         if (relId == 0 && !AddTransferRel(transferId, hisId, &relId, db, error))
             return false;
     }
-    if (!exec(db,
+    if (!execute(db,
             QStringLiteral("update mine_prospect_transfer_appRel set His_ID=? where TRANSFER_ID in (%1)")
                 .arg(ProjectTransfers),
             { hisId, mineId }, error))
@@ -541,7 +494,7 @@ bool LinkHistory(int mineId, int hisId, QSqlDatabase db, QString* error)
     // A history row the project no longer links to would never be read or exported again.
     for (int old : previous) {
         if (old != hisId
-            && !exec(db,
+            && !execute(db,
                 QStringLiteral("delete from mine_prospect_transfer_apphis where His_ID=? and not exists "
                                "(select 1 from mine_prospect_transfer_appRel where His_ID=?)"),
                 { old, old }, error))
@@ -552,10 +505,8 @@ bool LinkHistory(int mineId, int hisId, QSqlDatabase db, QString* error)
 
 bool WriteTransferBase(int applyId, const TransferValues& v, QSqlDatabase db, QString* error)
 {
-    return updateOne(QStringLiteral("update mine_prospect_base_apply set project_record_no=?, "
-                                    "first_time_setup=?, project_kind=? where APPLY_ID=?"),
-        { textOrNull(v.projectRecordNo), textOrNull(v.firstTimeSetup), TransferProjectKind, applyId },
-        QStringLiteral("申请基本信息记录 %1 ").arg(applyId), db, error);
+    return WriteArchiveColumns(
+        applyId, v.projectRecordNo, v.firstTimeSetup, EmptyDate::Clear, TransferProjectKind, db, error);
 }
 
 bool WriteTransferData(int applyId, const TransferKeys& keys, const TransferValues& values, int* hisId,

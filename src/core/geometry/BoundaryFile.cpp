@@ -138,13 +138,20 @@ bool ImportBoundaryFile(CoordSystem system, int applyId, const QString& path, Bo
 bool ExportBoundaryFile(CoordSystem system, int applyId, const QString& path, BoundaryFormat format,
     const BoundaryOptions& options, int* exported, QString* note, QSqlDatabase db, QString* error)
 {
-    note->clear();
     QList<CoordRow> rows;
     if (!ReadCoords(system, applyId, &rows, db, error))
         return false;
+    return ExportBoundaryRows(system, rows, applicationProjectName(applyId, db), path, format, options,
+        exported, note, error);
+}
+
+bool ExportBoundaryRows(CoordSystem system, const QList<CoordRow>& rows, const QString& projectName,
+    const QString& path, BoundaryFormat format, const BoundaryOptions& options, int* exported,
+    QString* note, QString* error)
+{
+    note->clear();
     if (gisFormatOf(format) != GisFormat::None) {
-        if (!WriteGisBoundary(
-                path, gisFormatOf(format), system, rows, applicationProjectName(applyId, db), note, error))
+        if (!WriteGisBoundary(path, gisFormatOf(format), system, rows, projectName, note, error))
             return false;
     } else {
         QList<CoordRow> written = rows;

@@ -26,6 +26,9 @@ bool InsertCoordRow(
 bool UpdateCoordRow(
     CoordSystem system, const CoordRow& row, QSqlDatabase db = mainDb(), QString* error = nullptr);
 
+// Writes every row of the list (each found by its key) in one transaction.
+bool UpdateCoordRows(
+    CoordSystem system, const QList<CoordRow>& rows, QSqlDatabase db = mainDb(), QString* error = nullptr);
 // Adds a point after the row with key `currentId` (0, or any key on an empty set) and
 // renumbers the ring after it (see insertPointAfter). `newId` receives the new row's key.
 bool AppendCoordAfter(CoordSystem system, int applyId, int currentId, int* newId, QSqlDatabase db = mainDb(),

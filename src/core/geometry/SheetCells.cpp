@@ -77,8 +77,8 @@ bool WriteSheetCells(
             *error = QStringLiteral("文件不能写入：%1（%2）").arg(path, why);
         return false;
     }
-    const QString built = QDir(work).filePath(
-        QStringLiteral("sheet-") + QUuid::createUuid().toString(QUuid::Id128).left(12) + QLatin1Char('.') + kind);
+    const QString built = QDir(work).filePath(QStringLiteral("sheet-")
+        + QUuid::createUuid().toString(QUuid::Id128).left(12) + QLatin1Char('.') + kind);
     bool ok = false;
     if (kind == QLatin1String("xls"))
         ok = WriteXlsCells(built, sheetName, rows, error);

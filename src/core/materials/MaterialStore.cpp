@@ -1,6 +1,7 @@
 #include "core/materials/MaterialStore.h"
 
 #include "core/data/DataHelpers.h"
+#include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
 
 #include <QFile>
@@ -14,12 +15,6 @@ namespace {
 const QString ScanTableName = QStringLiteral("FILE_LIST");
 const QString ScanKeyName = QStringLiteral("ID");
 
-void setError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-}
-
 // pk_values holds the material's key as text.
 QString pkText(int materialId)
 {
@@ -30,7 +25,7 @@ bool pageOrder(int materialId, QList<int>* ids, QSqlDatabase db, QString* error)
 {
     ids->clear();
     QSqlQuery q(db);
-    if (!RunQuery(1, q, QStringLiteral("select ID from file_scan where pk_values=? order by page_no, ID"),
+    if (!selectFirst(q, QStringLiteral("select ID from file_scan where pk_values=? order by page_no, ID"),
             { pkText(materialId) }, error))
         return false;
     for (bool row = q.isValid(); row; row = q.next())
@@ -56,7 +51,7 @@ bool CreateFileList(int mineId, const QString& busiNo, const QString& busiRemark
     }
     sql += QStringLiteral(" order by rowid");
     QSqlQuery templ(db);
-    if (!RunQuery(1, templ, sql, binds, error))
+    if (!selectFirst(templ, sql, binds, error))
         return false;
     QStringList names;
     for (bool row = templ.isValid(); row; row = templ.next())
@@ -68,7 +63,7 @@ bool CreateFileList(int mineId, const QString& busiNo, const QString& busiRemark
         const int id = GetNewId(QStringLiteral("File_List"), QStringLiteral("ID"), db, error);
         if (id <= 0)
             return false;
-        if (!RunQuery(2, ins, QStringLiteral("insert into File_List(ID, File_name, Mine_ID) values(?, ?, ?)"),
+        if (!execute(ins, QStringLiteral("insert into File_List(ID, File_name, Mine_ID) values(?, ?, ?)"),
                 { id, name, mineId }, error))
             return false;
     }
@@ -88,7 +83,7 @@ bool EnsureFileList(int mineId, const QString& busiNo, const QString& busiRemark
     if (!tx.begin(error))
         return false;
     QSqlQuery q(db);
-    if (!RunQuery(1, q, QStringLiteral("select count(*) from File_List where mine_id=?"), { mineId }, error))
+    if (!selectFirst(q, QStringLiteral("select count(*) from File_List where mine_id=?"), { mineId }, error))
         return false;
     const bool empty = q.isValid() && q.value(0).toInt() == 0;
     q.finish();
@@ -101,7 +96,7 @@ bool ListMaterials(int mineId, QList<MaterialItem>* items, QSqlDatabase db, QStr
 {
     items->clear();
     QSqlQuery q(db);
-    if (!RunQuery(1, q, QStringLiteral("select ID, File_name from File_List where mine_id=? order by rowid"),
+    if (!selectFirst(q, QStringLiteral("select ID, File_name from File_List where mine_id=? order by rowid"),
             { mineId }, error))
         return false;
     for (bool row = q.isValid(); row; row = q.next())
@@ -114,7 +109,7 @@ bool ListPages(int materialId, QList<PageItem>* pages, QSqlDatabase db, QString*
     pages->clear();
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral("select title, notes, page_no, ID from file_scan where pk_values=? "
                            "order by page_no, ID"),
             { pkText(materialId) }, error))
@@ -131,7 +126,7 @@ bool FindPageByTitle(int materialId, const QString& name, int* pageId, QSqlDatab
 {
     *pageId = 0;
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral("select ID from file_scan where pk_values=? and title=? collate nocase "
                            "order by page_no, ID"),
             { pkText(materialId), name }, error))
@@ -168,7 +163,7 @@ StoreStatus StorePage(int materialId, const QString& path, ImportKind kind, int 
     QSqlQuery q(db);
     int id = 0;
     if (replaceId > 0) {
-        if (!RunQuery(1, q, QStringLiteral("select ID from file_scan where ID=? and pk_values=?"),
+        if (!selectFirst(q, QStringLiteral("select ID from file_scan where ID=? and pk_values=?"),
                 { replaceId, pkText(materialId) }, error))
             return StoreStatus::Failed;
         if (q.isValid())
@@ -177,7 +172,7 @@ StoreStatus StorePage(int materialId, const QString& path, ImportKind kind, int 
     }
     if (id > 0) {
         // The row keeps its ID and page number; only its content and name change.
-        if (!RunQuery(2, q,
+        if (!execute(q,
                 QStringLiteral(
                     "update file_scan set Scan_image=?, %1=?, Table_Name=?, scan_pk=?, pk_values=? "
                     "where ID=?")
@@ -185,7 +180,7 @@ StoreStatus StorePage(int materialId, const QString& path, ImportKind kind, int 
                 { content, name, ScanTableName, ScanKeyName, pkText(materialId), id }, error))
             return StoreStatus::Failed;
     } else {
-        if (!RunQuery(1, q, QStringLiteral("select count(*) from file_scan where pk_values=?"),
+        if (!selectFirst(q, QStringLiteral("select count(*) from file_scan where pk_values=?"),
                 { pkText(materialId) }, error))
             return StoreStatus::Failed;
         const int count = q.isValid() ? q.value(0).toInt() : 0;
@@ -193,7 +188,7 @@ StoreStatus StorePage(int materialId, const QString& path, ImportKind kind, int 
         id = GetNewId(QStringLiteral("file_scan"), QStringLiteral("ID"), db, error);
         if (id <= 0)
             return StoreStatus::Failed;
-        if (!RunQuery(2, q,
+        if (!execute(q,
                 QStringLiteral("insert into file_scan(ID, pk_values, Table_Name, scan_pk, page_no, %1, "
                                "Scan_image) values(?, ?, ?, ?, ?, ?, ?)")
                     .arg(nameColumn),
@@ -214,7 +209,7 @@ bool ReadPage(int pageId, QString* name, QByteArray* content, QSqlDatabase db, Q
     content->clear();
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!RunQuery(1, q, QStringLiteral("select title, notes, Scan_image from file_scan where ID=?"),
+    if (!selectFirst(q, QStringLiteral("select title, notes, Scan_image from file_scan where ID=?"),
             { pageId }, error))
         return false;
     if (!q.isValid()) {
@@ -253,8 +248,8 @@ bool RenumberPages(const QList<int>& pageIds, QSqlDatabase db, QString* error)
         return false;
     QSqlQuery q(db);
     for (int i = 0; i < pageIds.size(); ++i) {
-        if (!RunQuery(2, q, QStringLiteral("update file_scan set page_no=? where ID=?"),
-                { i + 1, pageIds.at(i) }, error))
+        if (!execute(q, QStringLiteral("update file_scan set page_no=? where ID=?"), { i + 1, pageIds.at(i) },
+                error))
             return false;
     }
     return tx.commit(error);
@@ -291,7 +286,7 @@ bool DeletePage(int materialId, int pageId, QSqlDatabase db, QString* error)
     if (!tx.begin(error))
         return false;
     QSqlQuery q(db);
-    if (!RunQuery(2, q, QStringLiteral("delete from file_scan where ID=? and pk_values=?"),
+    if (!execute(q, QStringLiteral("delete from file_scan where ID=? and pk_values=?"),
             { pageId, pkText(materialId) }, error))
         return false;
     if (q.numRowsAffected() != 1) {

@@ -61,9 +61,8 @@ int gbkLength(const QString& text)
 
 QString pageFileName(const QString& path)
 {
-    const QString p = path;
-    const qsizetype cut = qMax(p.lastIndexOf(QLatin1Char('/')), p.lastIndexOf(QLatin1Char('\\')));
-    return p.mid(cut + 1);
+    const qsizetype cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
 }
 
 QString nameExtension(const QString& name)
@@ -89,7 +88,8 @@ QString viewerCopyName(const QString& browseName, const QString& pageName)
         return browseName;
     // A scan of another kind keeps the browse name's stem with its own extension.
     const qsizetype dot = browseName.lastIndexOf(QLatin1Char('.'));
-    return (dot > 0 ? browseName.left(dot) : browseName) + QLatin1Char('.') + nameExtension(pageName).toLower();
+    return (dot > 0 ? browseName.left(dot) : browseName) + QLatin1Char('.')
+        + nameExtension(pageName).toLower();
 }
 
 bool storesNameInTitle(const QString& name, ImportKind kind)

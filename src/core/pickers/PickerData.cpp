@@ -1,8 +1,9 @@
 #include "core/pickers/PickerData.h"
 
+#include "core/data/StoreHelpers.h"
+
 #include <QCollator>
 #include <QSqlQuery>
-
 #include <algorithm>
 
 namespace kq {
@@ -45,13 +46,13 @@ bool BuildCantonTree(QList<PickerNode>* roots, QSqlDatabase db, QString* error)
 {
     roots->clear();
     QSqlQuery q(db);
-    if (!RunQuery(1, q, QStringLiteral("select Code, NAME from mine_canton_code where Code=? order by rowid"),
+    if (!selectFirst(q, QStringLiteral("select Code, NAME from mine_canton_code where Code=? order by rowid"),
             { ProvinceCode }, error))
         return false;
     PickerNode root = q.isValid() ? makeNode(q.value(0).toString(), q.value(1).toString(), {}, NoParentCode)
                                   : makeNode({}, {}, {}, NoParentCode);
 
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral("select Code, NAME from mine_canton_code where Code<>? and Code like '52%00' "
                            "order by Code"),
             { ProvinceCode }, error))
@@ -61,7 +62,7 @@ bool BuildCantonTree(QList<PickerNode>* roots, QSqlDatabase db, QString* error)
 
     for (PickerNode& prefecture : root.children) {
         const QString code = prefecture.data.Code;
-        if (!RunQuery(1, q,
+        if (!selectFirst(q,
                 QStringLiteral("select Code, NAME from mine_canton_code where Code<>? and "
                                "substr(Code, 1, 4)=? order by Code"),
                 { code, code.left(4) }, error))
@@ -77,14 +78,14 @@ bool BuildMineKindTree(QList<PickerNode>* roots, QSqlDatabase db, QString* error
 {
     roots->clear();
     QSqlQuery q(db);
-    if (!RunQuery(1, q, QStringLiteral("select code, mine_kind_name from mine_kind_table order by code"), {},
-            error))
+    if (!selectFirst(
+            q, QStringLiteral("select code, mine_kind_name from mine_kind_table order by code"), {}, error))
         return false;
     QList<PickerNode> classes;
     for (bool row = q.isValid(); row; row = q.next())
         classes.append(makeNode(q.value(0).toString(), q.value(1).toString(), {}, NoParentCode));
     for (PickerNode& kind : classes) {
-        if (!RunQuery(1, q,
+        if (!selectFirst(q,
                 QStringLiteral("select mine_code, mine_name, design_size from mine_code_table "
                                "where mine_kind=? order by mine_code"),
                 { kind.data.Code }, error))
@@ -101,7 +102,7 @@ bool ListSurveyUnits(QList<SurveyUnitRow>* rows, QSqlDatabase db, QString* error
 {
     rows->clear();
     QSqlQuery q(db);
-    if (!RunQuery(1, q, SurveyColumns + QStringLiteral(" where survey_units is not null"), {}, error))
+    if (!selectFirst(q, SurveyColumns + QStringLiteral(" where survey_units is not null"), {}, error))
         return false;
     readSurveyRows(q, rows);
     // Chinese names sort by the Chinese collation (pinyin), not by code point.
@@ -132,7 +133,7 @@ bool SearchSurveyUnits(const QString& unitText, const QString& certText, QList<S
         return false;
     }
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             SurveyColumns + QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "))
                 + QStringLiteral(" order by rowid"),
             binds, error))

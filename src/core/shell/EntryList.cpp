@@ -2,6 +2,7 @@
 
 #include "core/data/Business.h"
 #include "core/data/DataHelpers.h"
+#include "core/data/StoreHelpers.h"
 #include "core/shell/ProjectList.h"
 
 #include <QSqlQuery>
@@ -19,7 +20,7 @@ bool ListEntries(const QString& busiNo, const QString& mineId, QString* attornTy
     entries->clear();
     QSqlQuery q(db);
     if (busiNo == Busi::Inspection) {
-        if (!RunQuery(1, q,
+        if (!selectFirst(q,
                 QStringLiteral("select ID, PROJET_NAME from Mine_Prospect_Year_Inspect_App where MINE_ID=? "
                                "order by rowid"),
                 { mineId }, error))
@@ -33,7 +34,7 @@ bool ListEntries(const QString& busiNo, const QString& mineId, QString* attornTy
         if (entries->isEmpty())
             entries->append({ PlaceholderEntryName, NewEntryId, FormEntryKind });
     } else {
-        if (!RunQuery(1, q,
+        if (!selectFirst(q,
                 QStringLiteral("select APPLY_ID, projet_name from mine_prospect_base_apply where Mine_ID=? "
                                "order by rowid"),
                 { mineId }, error))
@@ -43,7 +44,7 @@ bool ListEntries(const QString& busiNo, const QString& mineId, QString* attornTy
             applications.append({ q.value(0).toString(), q.value(1).toString() });
         for (const auto& [applyId, name] : applications) {
             if (busiNo == Busi::Transfer) {
-                if (!RunQuery(1, q,
+                if (!selectFirst(q,
                         QStringLiteral("select ATTORNTYPE, apply_type from mine_prospect_transfer_apply "
                                        "where Apply_ID=? order by rowid limit 1"),
                         { applyId }, error))

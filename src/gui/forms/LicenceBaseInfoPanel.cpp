@@ -1,5 +1,6 @@
 #include "gui/forms/LicenceBaseInfoPanel.h"
 
+#include "core/forms/LicenceFields.h"
 #include "gui/common/WordCombo.h"
 #include "gui/forms/CodedCombo.h"
 #include "gui/forms/DateEditBox.h"
@@ -56,20 +57,20 @@ LicenceBaseInfoPanel::LicenceBaseInfoPanel(QWidget* parent)
     // Fields without a border on white; no style sheet, so the frame's font reaches every child.
     setAutoFillBackground(false);
 
-    EdtProposer = lineEdit("EdtProposer", 100);
-    EdtAddress = lineEdit("EdtAddress", 100);
-    EdtLink_man = lineEdit("EdtLink_man", 20);
-    EdtOpen_An_Account_bank = lineEdit("EdtOpen_An_Account_bank", 50);
+    EdtProposer = textBox("EdtProposer");
+    EdtAddress = textBox("EdtAddress");
+    EdtLink_man = textBox("EdtLink_man");
+    EdtOpen_An_Account_bank = textBox("EdtOpen_An_Account_bank");
     CbBEconomy_Tpye = combo("CbBEconomy_Tpye", true);
-    EdtTelephone = lineEdit("EdtTelephone", 20, KeyFilter::telephone());
-    EdtPostalcode = lineEdit("EdtPostalcode", 6, KeyFilter::digitsAndPoint());
-    EdtLegal_Representative = lineEdit("EdtLegal_Representative", 50);
-    EdtAccounts = lineEdit("EdtAccounts", 50, KeyFilter::digitsAndPoint());
+    EdtTelephone = textBox("EdtTelephone");
+    EdtPostalcode = textBox("EdtPostalcode");
+    EdtLegal_Representative = textBox("EdtLegal_Representative");
+    EdtAccounts = textBox("EdtAccounts");
     CbBIN_ORGKIND = combo("CbBIN_ORGKIND", false);
 
     DtpWrite_Table_Date = new DateEditBox(this);
     DtpWrite_Table_Date->setObjectName(QStringLiteral("DtpWrite_Table_Date"));
-    EdtProjet_Name = lineEdit("EdtProjet_Name", 100);
+    EdtProjet_Name = textBox("EdtProjet_Name");
     EdtCanton = lineEdit("EdtCanton", 0);
     EdtCanton->setReadOnly(true);
     sbtn_SelCanton = pickerButton("sbtn_SelCanton", QStringLiteral("选择行政区"));
@@ -81,27 +82,27 @@ LicenceBaseInfoPanel::LicenceBaseInfoPanel(QWidget* parent)
         EdtSurvey_Units->setToolTip(text);
     });
     sbtn_SelUnit = pickerButton("sbtn_SelUnit", QStringLiteral("选择勘查单位"));
-    EdtCertificate_No = lineEdit("EdtCertificate_No", 14);
-    EdtGeography_location = lineEdit("EdtGeography_location", 20);
+    EdtCertificate_No = textBox("EdtCertificate_No");
+    EdtGeography_location = textBox("EdtGeography_location");
     sbtn_SelCanton1 = pickerButton("sbtn_SelCanton1", QStringLiteral("选择地理位置"));
-    EdTotal_area = lineEdit("EdTotal_area", 10, KeyFilter::digitsAndPoint());
+    EdTotal_area = textBox("EdTotal_area");
     EdSurvey_mine_kind = lineEdit("EdSurvey_mine_kind", 10);
     EdSurvey_mine_kind->setReadOnly(true);
     sbtnSelMineKind = pickerButton("sbtnSelMineKind", QStringLiteral("选择勘查矿种"));
     CbBSurvey_phase = combo("CbBSurvey_phase", true);
     CbBMine_obtain_method = combo("CbBMine_obtain_method", true);
-    EdtMoney_amount = lineEdit("EdtMoney_amount", 10, KeyFilter::digitsAndPoint());
+    EdtMoney_amount = textBox("EdtMoney_amount");
     CbBProject_property = combo("CbBProject_property", true);
-    EdtNational_invest = lineEdit("EdtNational_invest", 10, KeyFilter::digitsAndPoint());
-    EdtLocal_invest = lineEdit("EdtLocal_invest", 10, KeyFilter::digitsAndPoint());
-    EdtEnterprise_invest = lineEdit("EdtEnterprise_invest", 10, KeyFilter::digitsAndPoint());
-    EdtForeign_company_invest = lineEdit("EdtForeign_company_invest", 10, KeyFilter::digitsAndPoint());
-    EdtPersonal_invest = lineEdit("EdtPersonal_invest", 10, KeyFilter::digitsAndPoint());
-    EdtOther_invest = lineEdit("EdtOther_invest", 10, KeyFilter::digitsAndPoint());
-    MmoFund_manage_mode = memo("MmoFund_manage_mode", 100, 54);
-    MmoWork_task_purpose = memo("MmoWork_task_purpose", 1000, 54);
-    MmoMissionary_fitout = memo("MmoMissionary_fitout", 1000, 54);
-    MmoWorkload = memo("MmoWorkload", 1000, 54);
+    EdtNational_invest = textBox("EdtNational_invest");
+    EdtLocal_invest = textBox("EdtLocal_invest");
+    EdtEnterprise_invest = textBox("EdtEnterprise_invest");
+    EdtForeign_company_invest = textBox("EdtForeign_company_invest");
+    EdtPersonal_invest = textBox("EdtPersonal_invest");
+    EdtOther_invest = textBox("EdtOther_invest");
+    MmoFund_manage_mode = memoBox("MmoFund_manage_mode");
+    MmoWork_task_purpose = memoBox("MmoWork_task_purpose");
+    MmoMissionary_fitout = memoBox("MmoMissionary_fitout");
+    MmoWorkload = memoBox("MmoWorkload");
 
     m_fareModel = new SurveyFareModel(this);
     DBGrid1 = new QTableView(this);
@@ -270,6 +271,27 @@ LicenceBaseInfoPanel::LicenceBaseInfoPanel(QWidget* parent)
     outer->addStretch();
 }
 
+QLineEdit* LicenceBaseInfoPanel::textBox(const char* name)
+{
+    const FormField* f = findLicenceField(name);
+    Q_ASSERT(f && f->kind == FieldKind::Text);
+    const QString keys = f->keys == FieldKeys::DigitsAndPoint ? KeyFilter::digitsAndPoint()
+        : f->keys == FieldKeys::Telephone                     ? KeyFilter::telephone()
+                                                              : QString();
+    QLineEdit* e = lineEdit(name, f->maxLength, keys);
+    m_fieldBoxes.insert(QLatin1String(name), e);
+    return e;
+}
+
+QPlainTextEdit* LicenceBaseInfoPanel::memoBox(const char* name)
+{
+    const FormField* f = findLicenceField(name);
+    Q_ASSERT(f && f->kind == FieldKind::Memo);
+    QPlainTextEdit* m = memo(name, f->maxLength, 54);
+    m_fieldBoxes.insert(QLatin1String(name), m);
+    return m;
+}
+
 QLineEdit* LicenceBaseInfoPanel::lineEdit(const char* name, int maxLength, const QString& allowedKeys)
 {
     auto* e = new QLineEdit(this);
@@ -366,74 +388,42 @@ void LicenceBaseInfoPanel::setPicked(QLineEdit* edit, const QString& name, const
 LicenceValues LicenceBaseInfoPanel::values() const
 {
     LicenceValues v;
-    v.proposer = EdtProposer->text();
-    v.address = EdtAddress->text();
-    v.linkMan = EdtLink_man->text();
-    v.bankOfDeposit = EdtOpen_An_Account_bank->text();
-    v.telephone = EdtTelephone->text();
-    v.postalcode = EdtPostalcode->text();
-    v.legalRepresentative = EdtLegal_Representative->text();
-    v.bankAccount = EdtAccounts->text();
+    for (const FormField& f : LicenceTextFields()) {
+        QWidget* box = m_fieldBoxes.value(QLatin1String(f.objectName));
+        if (auto* e = qobject_cast<QLineEdit*>(box))
+            v.*f.value = e->text();
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(box))
+            v.*f.value = m->toPlainText();
+    }
     v.economyType = codedValue(CbBEconomy_Tpye, economyCodes);
     v.writeTableDate = DtpWrite_Table_Date->dateText();
-    v.projetName = EdtProjet_Name->text();
     v.canton = { EdtCanton->text(), pickedCode(EdtCanton) };
     v.surveyUnits = EdtSurvey_Units->text();
-    v.certificateNo = EdtCertificate_No->text();
-    v.geographyLocation = EdtGeography_location->text();
-    v.totalArea = EdTotal_area->text();
     v.surveyMineKind = { EdSurvey_mine_kind->text(), pickedCode(EdSurvey_mine_kind) };
     v.surveyPhase = codedValue(CbBSurvey_phase, surveyPhaseCodes);
     v.obtainMethod = codedValue(CbBMine_obtain_method, obtainMethodCodes);
-    v.moneyAmount = EdtMoney_amount->text();
     v.projectProperty = codedValue(CbBProject_property, projectPropertyCodes);
-    v.nationalInvest = EdtNational_invest->text();
-    v.localInvest = EdtLocal_invest->text();
-    v.enterpriseInvest = EdtEnterprise_invest->text();
-    v.foreignCompanyInvest = EdtForeign_company_invest->text();
-    v.personalInvest = EdtPersonal_invest->text();
-    v.otherInvest = EdtOther_invest->text();
-    v.fundManageMode = MmoFund_manage_mode->toPlainText();
-    v.workTaskPurpose = MmoWork_task_purpose->toPlainText();
-    v.missionaryFitout = MmoMissionary_fitout->toPlainText();
-    v.workload = MmoWorkload->toPlainText();
     v.orgKind = codedValue(CbBIN_ORGKIND, orgKindCodes);
     return v;
 }
 
 void LicenceBaseInfoPanel::setValues(const LicenceValues& v)
 {
-    EdtProposer->setText(v.proposer);
-    EdtAddress->setText(v.address);
-    EdtLink_man->setText(v.linkMan);
-    EdtOpen_An_Account_bank->setText(v.bankOfDeposit);
-    EdtTelephone->setText(v.telephone);
-    EdtPostalcode->setText(v.postalcode);
-    EdtLegal_Representative->setText(v.legalRepresentative);
-    EdtAccounts->setText(v.bankAccount);
+    for (const FormField& f : LicenceTextFields()) {
+        QWidget* box = m_fieldBoxes.value(QLatin1String(f.objectName));
+        if (auto* e = qobject_cast<QLineEdit*>(box))
+            e->setText(v.*f.value);
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(box))
+            m->setPlainText(v.*f.value);
+    }
     setCoded(CbBEconomy_Tpye, v.economyType);
     DtpWrite_Table_Date->setDateText(v.writeTableDate);
-    EdtProjet_Name->setText(v.projetName);
     setPicked(EdtCanton, v.canton.text, v.canton.code);
     EdtSurvey_Units->setText(v.surveyUnits);
-    EdtCertificate_No->setText(v.certificateNo);
-    EdtGeography_location->setText(v.geographyLocation);
-    EdTotal_area->setText(v.totalArea);
     setPicked(EdSurvey_mine_kind, v.surveyMineKind.text, v.surveyMineKind.code);
     setCoded(CbBSurvey_phase, v.surveyPhase);
     setCoded(CbBMine_obtain_method, v.obtainMethod);
-    EdtMoney_amount->setText(v.moneyAmount);
     setCoded(CbBProject_property, v.projectProperty);
-    EdtNational_invest->setText(v.nationalInvest);
-    EdtLocal_invest->setText(v.localInvest);
-    EdtEnterprise_invest->setText(v.enterpriseInvest);
-    EdtForeign_company_invest->setText(v.foreignCompanyInvest);
-    EdtPersonal_invest->setText(v.personalInvest);
-    EdtOther_invest->setText(v.otherInvest);
-    MmoFund_manage_mode->setPlainText(v.fundManageMode);
-    MmoWork_task_purpose->setPlainText(v.workTaskPurpose);
-    MmoMissionary_fitout->setPlainText(v.missionaryFitout);
-    MmoWorkload->setPlainText(v.workload);
     setCoded(CbBIN_ORGKIND, v.orgKind);
 }
 

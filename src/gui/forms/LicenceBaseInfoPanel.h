@@ -2,6 +2,7 @@
 
 #include "core/forms/LicenceValues.h"
 
+#include <QHash>
 #include <QWidget>
 
 class QComboBox;
@@ -91,6 +92,9 @@ public:
     QStringList orgKindCodes;
 
 private:
+    // The field factory: boxes described by the licence field table (LicenceTextFields).
+    QLineEdit* textBox(const char* name);
+    QPlainTextEdit* memoBox(const char* name);
     QLineEdit* lineEdit(const char* name, int maxLength, const QString& allowedKeys = {});
     QComboBox* combo(const char* name, bool editable);
     QPlainTextEdit* memo(const char* name, int maxLength, int height);
@@ -98,6 +102,7 @@ private:
     QLabel* caption(const QString& text, bool required);
 
     SurveyFareModel* m_fareModel = nullptr;
+    QHash<QString, QWidget*> m_fieldBoxes; // object name -> box of a table field
 };
 
 } // namespace kq

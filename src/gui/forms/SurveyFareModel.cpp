@@ -1,7 +1,5 @@
 #include "gui/forms/SurveyFareModel.h"
 
-#include "core/forms/LicenceStore.h"
-
 namespace kq {
 
 SurveyFareModel::SurveyFareModel(QObject* parent)
@@ -79,20 +77,32 @@ bool SurveyFareModel::setData(const QModelIndex& index, const QVariant& value, i
 {
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    SurveyFareRow row = m_rows.at(index.row());
+    SurveyFareRow& row = m_rows[index.row()];
     const QString text = value.toString().trimmed();
     QString& field = index.column() == ColYear ? row.year : row.fare;
     if (field == text)
         return true;
     field = text;
-    QString error;
-    if (!UpdateSurveyFare(row, mainDb(), &error)) {
-        Q_EMIT writeFailed(error);
-        return false;
-    }
-    m_rows[index.row()] = row;
     Q_EMIT dataChanged(index, index, { Qt::DisplayRole, Qt::EditRole });
     return true;
+}
+
+int SurveyFareModel::appendYear(int applyId)
+{
+    const int row = int(m_rows.size());
+    beginInsertRows({}, row, row);
+    m_rows.append({ 0, applyId, QString(), QString() });
+    endInsertRows();
+    return row;
+}
+
+void SurveyFareModel::removeYear(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    beginRemoveRows({}, row, row);
+    m_rows.removeAt(row);
+    endRemoveRows();
 }
 
 } // namespace kq

@@ -8,8 +8,8 @@ namespace kq {
 
 // The survey-investment years of one application, as the grid DBGrid1 shows them: columns
 // "编号" (ID), "申请编号" (APPLY_ID), "勘查年度", "勘查费用"; the first two are hidden by the
-// view. An edited cell is written to its row at once (the rows always have their key), as
-// the typed text; a failed write leaves the cell as it was and emits writeFailed.
+// view. Edits, added and removed years belong to the form's unsaved input: the form's save
+// writes the rows as they stand (a year added here has no key until then).
 class SurveyFareModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -29,8 +29,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
-Q_SIGNALS:
-    void writeFailed(const QString& error);
+    // Appends an empty year for the application; returns its row.
+    int appendYear(int applyId);
+    void removeYear(int row);
 
 private:
     QList<SurveyFareRow> m_rows;

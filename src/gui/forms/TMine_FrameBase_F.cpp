@@ -1,5 +1,6 @@
 #include "gui/forms/TMine_FrameBase_F.h"
 
+#include "core/forms/FormSave.h"
 #include "gui/common/Dialogs.h"
 #include "gui/forms/FieldFaults.h"
 
@@ -236,6 +237,18 @@ void TMine_FrameBase_F::trackChanges()
         connect(m, &QAbstractItemModel::rowsInserted, this, &TMine_FrameBase_F::markModified, unique);
         connect(m, &QAbstractItemModel::rowsRemoved, this, &TMine_FrameBase_F::markModified, unique);
     }
+}
+
+bool TMine_FrameBase_F::showSaveResult(const SaveResult& result)
+{
+    if (result.ok)
+        return true;
+    if (result.message.isEmpty())
+        ui::databaseError(this, result.error);
+    else
+        ui::message(this, result.title, result.message + QStringLiteral("\n") + result.error,
+            result.warning ? ui::Icon::Warning : ui::Icon::Information);
+    return false;
 }
 
 bool TMine_FrameBase_F::isNotInput(const QWidget* widget)

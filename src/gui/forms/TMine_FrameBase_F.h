@@ -8,6 +8,7 @@ class QTabWidget;
 namespace kq {
 
 class FormHost;
+struct SaveResult;
 
 // The frame every application form derives from: a page control with seven pages, each with
 // a cream background, whose empty pages hide their tabs, and the six operations through which
@@ -25,8 +26,9 @@ public:
 
     // The base class does no database work. LoadData and ReadData do nothing; CheckData clears
     // the fault marks and refuses a date editor holding text that is not a date, naming the
-    // field and marking it (the derived forms' checks come after it); NewData, WriteData and SaveData write nothing and so report no success
-    // (false), which keeps the host from announcing a save that did not happen.
+    // field and marking it (the derived forms' checks come after it); NewData, WriteData and SaveData write
+    // nothing and so report no success (false), which keeps the host from announcing a save that did not
+    // happen.
     virtual void LoadData(const QString& applyId);
     virtual void ReadData();
     virtual bool NewData();
@@ -65,6 +67,9 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Shows a failed save: the step's message with the database's reason, or the database
+    // failure when the transaction itself failed. Returns result.ok.
+    bool showSaveResult(const SaveResult& result);
 
 private Q_SLOTS:
     void markModified();

@@ -2,7 +2,7 @@
 
 #include "core/data/Business.h"
 #include "core/data/RunState.h"
-#include "core/data/Transaction.h"
+#include "core/forms/FormSave.h"
 #include "core/forms/LicenceChecks.h"
 #include "core/forms/LicenceStore.h"
 #include "core/geometry/BoundaryStore.h"
@@ -16,6 +16,7 @@
 #include "gui/forms/OpinionPanel.h"
 #include "gui/forms/SurveyFareModel.h"
 #include "gui/geometry/CoordPanel.h"
+#include "gui/geometry/CoordTableModel.h"
 #include "gui/pickers/Launchers.h"
 
 #include <QApplication>
@@ -77,8 +78,6 @@ TMine_ProspectApply_F::TMine_ProspectApply_F(QWidget* parent)
     connect(m_baseInfo->sbtn_Add, &QToolButton::clicked, this, &TMine_ProspectApply_F::sbtn_AddClick);
     connect(m_baseInfo->sbtn_Delete, &QToolButton::clicked, this, &TMine_ProspectApply_F::sbtn_DeleteClick);
     connect(m_coords, &CoordPanel::totalAreaComputed, m_baseInfo->EdTotal_area, &QLineEdit::setText);
-    connect(m_baseInfo->fareModel(), &SurveyFareModel::writeFailed, this,
-        [this](const QString& error) { ui::databaseError(this, error); });
 
     ApplyPageRule();
 }
@@ -182,46 +181,23 @@ bool TMine_ProspectApply_F::NewData()
     // A view-only run shows a received database and writes nothing to it.
     if (run().gViewOnly)
         return false;
-    const int previousId = m_applyId;
-    WriteTransaction tx(mainDb());
-    QString error;
-    bool ok = tx.begin(&error);
-    if (!ok)
-        m_lastError = error;
-    ok = ok && AddBaseInfo() && AddProposer() && AddSurveyFare();
-    if (ok && !tx.commit(&error)) {
-        m_lastError = error;
-        ok = false;
-    }
-    if (!ok) {
-        tx.rollback();
-        m_applyId = previousId;
+    LicenceEntryKeys keys;
+    if (!createEntry(run().gMineId.toInt(), &keys, &m_lastError)) {
         ui::databaseError(this, m_lastError);
         return false;
     }
+    m_applyId = keys.applyId;
+    m_proposerId = keys.proposerId;
+    m_surveyFareId = keys.fareId;
     m_projectRecordNo.clear();
     if (FormHost* h = host())
         h->setEntryId(h->selectedEntryIndex(), QString::number(m_applyId));
     return true;
 }
 
-bool TMine_ProspectApply_F::AddBaseInfo()
+bool TMine_ProspectApply_F::createEntry(int mineId, LicenceEntryKeys* keys, QString* error)
 {
-    int id = 0;
-    if (!InsertBaseInfo(run().gMineId.toInt(), &id, mainDb(), &m_lastError))
-        return false;
-    m_applyId = id;
-    return true;
-}
-
-bool TMine_ProspectApply_F::AddProposer()
-{
-    return InsertProposer(m_applyId, &m_proposerId, mainDb(), &m_lastError);
-}
-
-bool TMine_ProspectApply_F::AddSurveyFare()
-{
-    return InsertSurveyFare(m_applyId, &m_surveyFareId, mainDb(), &m_lastError);
+    return CreateLicenceEntry(mineId, keys, mainDb(), error);
 }
 
 bool TMine_ProspectApply_F::AppendCoord54(CoordRow& row)
@@ -273,83 +249,50 @@ bool TMine_ProspectApply_F::CheckData()
     return false;
 }
 
-bool TMine_ProspectApply_F::WriteBaseInfo()
+LicenceSaveInput TMine_ProspectApply_F::licenceSaveInput() const
 {
-    QString error;
-    if (kq::WriteBaseInfo(m_applyId, m_baseInfo->values(), projectKind(), mainDb(), &error))
-        return true;
-    ui::info(this, QStringLiteral("保存基本信息失败！\n") + error);
-    return false;
+    LicenceSaveInput in;
+    in.applyId = m_applyId;
+    in.proposerId = m_proposerId;
+    in.projectKind = projectKind();
+    in.values = m_baseInfo->values();
+    in.fares = m_baseInfo->fareModel()->rows();
+    in.coordSystem = m_coords->system();
+    in.coords = m_coords->rows();
+    return in;
 }
 
-bool TMine_ProspectApply_F::WriteProposer()
+SaveResult TMine_ProspectApply_F::saveForm(LicenceSaveInput* input)
 {
-    QString error;
-    if (kq::WriteProposer(m_proposerId, m_baseInfo->values(), mainDb(), &error))
-        return true;
-    ui::info(this, QStringLiteral("保存探矿权人信息失败！\n") + error);
-    return false;
-}
-
-bool TMine_ProspectApply_F::WriteSurveyFares()
-{
-    QList<SurveyFareRow> rows = m_baseInfo->fareModel()->rows();
-    QString error;
-    if (kq::WriteSurveyFares(m_applyId, &rows, mainDb(), &error)) {
-        for (const SurveyFareRow& r : rows)
-            m_surveyFareId = qMax(m_surveyFareId, r.id);
-        return true;
-    }
-    ui::info(this, QStringLiteral("保存勘查投入失败！\n") + error);
-    return false;
-}
-
-bool TMine_ProspectApply_F::PostCoords()
-{
-    QString error;
-    if (m_coords->PostCoords(&error))
-        return true;
-    ui::info(this, QStringLiteral("保存勘查范围失败！\n") + error);
-    return false;
+    return SaveLicence(input, mainDb());
 }
 
 bool TMine_ProspectApply_F::WriteData()
 {
     TMine_FrameBase_F::WriteData();
     commitGridEdits();
-    WriteTransaction tx(mainDb());
-    QString error;
-    if (!tx.begin(&error)) {
-        ui::databaseError(this, error);
+    LicenceSaveInput in = licenceSaveInput();
+    const SaveResult result = saveForm(&in);
+    if (!showSaveResult(result))
         return false;
-    }
-    if (!WriteBaseInfo() || !WriteProposer() || !WriteSurveyFares() || !PostCoords())
-        return false; // the transaction rolls back: nothing of this save stays
-    if (!tx.commit(&error)) {
-        ui::databaseError(this, error);
-        return false;
-    }
+    // The years as saved: those added since the entry was opened now have their keys.
+    SurveyFareModel* fares = m_baseInfo->fareModel();
+    const QModelIndex current = m_baseInfo->DBGrid1->currentIndex();
+    fares->setRows(in.fares);
+    if (current.isValid())
+        m_baseInfo->DBGrid1->setCurrentIndex(fares->index(current.row(), current.column()));
+    for (const SurveyFareRow& r : in.fares)
+        m_surveyFareId = qMax(m_surveyFareId, r.id);
+    m_coords->model()->markStored();
     return true;
 }
 
 bool TMine_ProspectApply_F::SaveData()
 {
     TMine_FrameBase_F::SaveData();
-    if (!CheckData())
+    // One core save (saveForm) writes the whole form in one transaction.
+    if (!CheckData() || !WriteData())
         return false;
-    // Derived forms extend WriteData; this transaction holds all of it.
-    WriteTransaction tx(mainDb());
-    QString error;
-    if (!tx.begin(&error)) {
-        ui::databaseError(this, error);
-        return false;
-    }
-    if (!WriteData())
-        return false;
-    if (!tx.commit(&error)) {
-        ui::databaseError(this, error);
-        return false;
-    }
     if (FormHost* h = host()) {
         const QString name = m_baseInfo->EdtProjet_Name->text().trimmed();
         const int entry = h->selectedEntryIndex();
@@ -365,6 +308,7 @@ bool TMine_ProspectApply_F::SaveData()
     setModified(false);
     // The boundary's warnings never stop a save; the coordinate page lists them.
     QStringList warnings;
+    QString error;
     SavedBoundaryWarnings(m_applyId,
         loadBoundarySettings(QDir(programDir()).filePath(QLatin1String(IniFileName))), &warnings, mainDb(),
         &error);
@@ -415,19 +359,11 @@ void TMine_ProspectApply_F::sbtn_AddClick()
 {
     if (run().gViewOnly)
         return;
-    // The new year gets its key at once, so no row is ever without one.
-    if (!AddSurveyFare()) {
-        ui::databaseError(this, m_lastError);
-        return;
-    }
-    OpenSurveyFares();
+    // The new year belongs to the unsaved input: the save gives it its key.
     SurveyFareModel* model = m_baseInfo->fareModel();
-    for (int i = 0; i < model->rowCount(); ++i) {
-        if (model->rows().at(i).id == m_surveyFareId) {
-            m_baseInfo->DBGrid1->setCurrentIndex(model->index(i, SurveyFareModel::ColYear));
-            m_baseInfo->DBGrid1->setFocus();
-        }
-    }
+    const int row = model->appendYear(m_applyId);
+    m_baseInfo->DBGrid1->setCurrentIndex(model->index(row, SurveyFareModel::ColYear));
+    m_baseInfo->DBGrid1->setFocus();
 }
 
 void TMine_ProspectApply_F::sbtn_DeleteClick()
@@ -447,12 +383,9 @@ void TMine_ProspectApply_F::sbtn_DeleteClick()
                            : QStringLiteral("是否删除%1年度的勘查费用？").arg(year),
             QStringLiteral("提示"), ui::Icon::Question))
         return;
-    QString error;
-    if (!DeleteSurveyFare(model->rows().at(row).id, mainDb(), &error)) {
-        ui::databaseError(this, error);
-        return;
-    }
-    OpenSurveyFares();
+    // An editor still open on the grid would write into whatever row takes its place.
+    m_baseInfo->DBGrid1->setCurrentIndex(QModelIndex());
+    model->removeYear(row);
     m_baseInfo->DBGrid1->setCurrentIndex(
         model->index(qMin(row, model->rowCount() - 1), SurveyFareModel::ColYear));
 }

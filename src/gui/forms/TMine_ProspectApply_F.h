@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/forms/FormSave.h"
 #include "core/forms/LicenceValues.h"
 #include "core/geometry/CoordRow.h"
 #include "gui/forms/TMine_FrameBase_F.h"
@@ -14,8 +15,8 @@ class LicenceBaseInfoPanel;
 // row, applicant row, survey-investment rows and points, tied by ApplyId.
 //
 // The change, transfer and cancellation forms derive from this one: they call the inherited
-// operation first and add their own work. A derived WriteData opens its own WriteTransaction
-// around the inherited WriteData and its own writers, so a save stays one transaction.
+// operation first and add their own work. A save is one call of the form's core save function
+// (saveForm), which writes the licence part and the derived form's part in one transaction.
 class TMine_ProspectApply_F : public TMine_FrameBase_F
 {
     Q_OBJECT
@@ -30,11 +31,6 @@ public:
     bool CheckData() override;
     bool SaveData() override;
 
-    // Inserted under fresh keys (GetNewId) inside the caller's transaction. They return false
-    // with the database's reason in lastError().
-    virtual bool AddBaseInfo();
-    virtual bool AddProposer();
-    virtual bool AddSurveyFare();
     // Inserts an imported point under a fresh key of the system's table for ApplyId.
     virtual bool AppendCoord54(CoordRow& row);
     virtual bool AppendCoord80(CoordRow& row);
@@ -65,11 +61,13 @@ public Q_SLOTS:
     void sbtn_DeleteClick();
 
 protected:
-    // The writers of WriteData, in order; each shows its own message on failure.
-    bool WriteBaseInfo();
-    bool WriteProposer();
-    bool WriteSurveyFares();
-    bool PostCoords();
+    // Everything the licence part of a save writes, as the form shows it now.
+    LicenceSaveInput licenceSaveInput() const;
+    // The form's one core save (SaveLicence here; the derived forms save their own part with
+    // the licence part). Fills in the keys of years added since loading.
+    virtual SaveResult saveForm(LicenceSaveInput* input);
+    // Creates the rows of a new entry in one transaction (CreateLicenceEntry here).
+    virtual bool createEntry(int mineId, LicenceEntryKeys* keys, QString* error);
     void ReadProposer();
     void OpenSurveyFares();
     // The kind written to project_kind ("10" for a licence).

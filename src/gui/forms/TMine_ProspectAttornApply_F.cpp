@@ -1,7 +1,7 @@
 #include "gui/forms/TMine_ProspectAttornApply_F.h"
 
 #include "core/data/RunState.h"
-#include "core/data/Transaction.h"
+#include "core/forms/FormSave.h"
 #include "core/forms/TransferChecks.h"
 #include "core/forms/TransferStore.h"
 #include "gui/common/Dialogs.h"
@@ -165,46 +165,13 @@ bool TMine_ProspectAttornApply_F::WriteData()
         ui::warn(this, QStringLiteral("保存转让信息失败"));
         return false;
     }
-    WriteTransaction tx(mainDb());
-    QString error;
-    if (!tx.begin(&error)) {
-        ui::databaseError(this, error);
-        return false;
-    }
-    if (!TMine_ProspectApply_F::WriteData())
-        return false; // the transaction rolls back
+    return TMine_ProspectApply_F::WriteData();
+}
+
+SaveResult TMine_ProspectAttornApply_F::saveForm(LicenceSaveInput* input)
+{
     int hisId = 0;
-    TransferWriteStep failed = TransferWriteStep::None;
-    if (!WriteTransferData(m_applyId, m_keys, m_transfer->values(), &hisId, &failed, mainDb(), &error)) {
-        QString text;
-        switch (failed) {
-        case TransferWriteStep::Transfer:
-            text = QStringLiteral("保存转让信息失败");
-            break;
-        case TransferWriteStep::Bodies:
-            text = QStringLiteral("保存转让人信息失败");
-            break;
-        case TransferWriteStep::History:
-            text = QStringLiteral("保存转让历史数据失败");
-            break;
-        case TransferWriteStep::Link:
-            text = QStringLiteral("保存转让历史信息失败");
-            break;
-        case TransferWriteStep::Base:
-            text = QStringLiteral("保存业务类型失败");
-            break;
-        case TransferWriteStep::None:
-            ui::databaseError(this, error);
-            return false;
-        }
-        ui::warn(this, text + QStringLiteral("\n") + error);
-        return false;
-    }
-    if (!tx.commit(&error)) {
-        ui::databaseError(this, error);
-        return false;
-    }
-    return true;
+    return SaveTransfer(input, m_keys, m_transfer->values(), &hisId, mainDb());
 }
 
 bool TMine_ProspectAttornApply_F::SaveData()

@@ -37,6 +37,7 @@ public:
 
 protected:
     QString projectKind() const override;
+    SaveResult saveForm(LicenceSaveInput* input) override;
 
 private:
     // Finds the entry's transfer rows, creating them for an entry that has none.

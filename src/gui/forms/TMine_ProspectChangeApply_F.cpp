@@ -1,13 +1,13 @@
 #include "gui/forms/TMine_ProspectChangeApply_F.h"
 
 #include "core/data/RunState.h"
-#include "core/data/Transaction.h"
 #include "core/forms/ChangeChecks.h"
 #include "core/forms/ChangeStore.h"
+#include "core/forms/FormSave.h"
 #include "gui/common/Dialogs.h"
-#include "gui/forms/FieldFaults.h"
 #include "gui/forms/ChangeApplyPanel.h"
 #include "gui/forms/DateEditBox.h"
+#include "gui/forms/FieldFaults.h"
 #include "gui/forms/FormHost.h"
 #include "gui/forms/KeyFilter.h"
 #include "gui/forms/LicenceBaseInfoPanel.h"
@@ -53,11 +53,11 @@ TMine_ProspectChangeApply_F::TMine_ProspectChangeApply_F(QWidget* parent)
     l3->addWidget(scroll);
 
     connect(
-        m_change->SpeedButton1, &QToolButton::clicked, this, &TMine_ProspectChangeApply_F::SpeedButton1Click);
-    connect(
-        m_change->SpeedButton2, &QToolButton::clicked, this, &TMine_ProspectChangeApply_F::SpeedButton2Click);
+        m_change->SpeedButton1, &QToolButton::clicked, this, &TMine_ProspectChangeApply_F::addPermitNumber);
+    connect(m_change->SpeedButton2, &QToolButton::clicked, this,
+        &TMine_ProspectChangeApply_F::removePermitNumber);
     connect(m_change->Lbxpermit_no, &QListWidget::itemClicked, this,
-        &TMine_ProspectChangeApply_F::Lbxpermit_noClick);
+        &TMine_ProspectChangeApply_F::copyChosenPermitNumber);
 
     ApplyPageRule();
 }
@@ -164,31 +164,10 @@ void TMine_ProspectChangeApply_F::showChangeType()
 
 // ---- new entry -----------------------------------------------------------------------------
 
-bool TMine_ProspectChangeApply_F::NewData()
+bool TMine_ProspectChangeApply_F::createEntry(int mineId, LicenceEntryKeys* keys, QString* error)
 {
-    FormHost* h = host();
-    const int entry = h ? h->selectedEntryIndex() : -1;
-    const QString previousEntryId = h ? h->entryId(entry) : QString();
-    const int previousId = m_applyId;
-
     // The licence rows and the copied permit number are one new entry: all or nothing.
-    WriteTransaction tx(mainDb());
-    QString error;
-    if (!tx.begin(&error)) {
-        ui::databaseError(this, error);
-        return false;
-    }
-    if (!TMine_ProspectApply_F::NewData())
-        return false;
-    if (!CopyFirstPermit(run().gMineId.toInt(), m_applyId, mainDb(), &error) || !tx.commit(&error)) {
-        tx.rollback();
-        m_applyId = previousId;
-        if (h)
-            h->setEntryId(entry, previousEntryId);
-        ui::databaseError(this, error);
-        return false;
-    }
-    return true;
+    return CreateChangeEntry(mineId, keys, mainDb(), error);
 }
 
 // ---- checks and saving ---------------------------------------------------------------------
@@ -211,42 +190,14 @@ bool TMine_ProspectChangeApply_F::CheckData()
     return licenceOk;
 }
 
-bool TMine_ProspectChangeApply_F::WriteChangeRecord()
+SaveResult TMine_ProspectChangeApply_F::saveForm(LicenceSaveInput* input)
 {
-    QString error;
-    if (kq::WriteChangeRecord(m_changeId, m_change->values(), mainDb(), &error))
-        return true;
-    ui::warn(this, QStringLiteral("保存变更信息失败！\n") + error);
-    return false;
-}
-
-bool TMine_ProspectChangeApply_F::WriteData()
-{
-    // The licence rows, the change record and the base row's archive columns are one save.
-    WriteTransaction tx(mainDb());
-    QString error;
-    if (!tx.begin(&error)) {
-        ui::databaseError(this, error);
-        return false;
-    }
-    if (!TMine_ProspectApply_F::WriteData())
-        return false;
-    if (!WriteChangeRecord())
-        return false;
-    if (!WriteChangeInfo(m_applyId, m_change->values(), mainDb(), &error)) {
-        ui::info(this, QStringLiteral("保存业务类型失败！\n") + error);
-        return false;
-    }
-    if (!tx.commit(&error)) {
-        ui::databaseError(this, error);
-        return false;
-    }
-    return true;
+    return SaveChange(input, m_changeId, m_change->values(), mainDb());
 }
 
 // ---- old permit numbers --------------------------------------------------------------------
 
-void TMine_ProspectChangeApply_F::SpeedButton1Click()
+void TMine_ProspectChangeApply_F::addPermitNumber()
 {
     // Without its application and change record (a failed load) a number has nowhere to go.
     if (run().gViewOnly || m_applyId <= 0 || m_changeId <= 0)
@@ -265,7 +216,7 @@ void TMine_ProspectChangeApply_F::SpeedButton1Click()
     ReadPermitList();
 }
 
-void TMine_ProspectChangeApply_F::SpeedButton2Click()
+void TMine_ProspectChangeApply_F::removePermitNumber()
 {
     if (run().gViewOnly)
         return;
@@ -283,7 +234,7 @@ void TMine_ProspectChangeApply_F::SpeedButton2Click()
     ReadPermitList();
 }
 
-void TMine_ProspectChangeApply_F::Lbxpermit_noClick()
+void TMine_ProspectChangeApply_F::copyChosenPermitNumber()
 {
     if (QListWidgetItem* item = m_change->Lbxpermit_no->currentItem())
         m_change->Edtpermit_no->setText(item->text());

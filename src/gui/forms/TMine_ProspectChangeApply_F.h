@@ -22,8 +22,6 @@ public:
     ~TMine_ProspectChangeApply_F() override;
 
     void ReadData() override;
-    bool NewData() override;
-    bool WriteData() override;
     bool CheckData() override;
 
     // Fills "首次设立时间" and "项目档案号" from the base row of `applyId`.
@@ -35,18 +33,19 @@ public:
     QStringList changeFaults() const;
 
 public Q_SLOTS:
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void Lbxpermit_noClick();
+    void addPermitNumber();
+    void removePermitNumber();
+    void copyChosenPermitNumber();
 
 protected:
     QString projectKind() const override;
+    SaveResult saveForm(LicenceSaveInput* input) override;
+    bool createEntry(int mineId, LicenceEntryKeys* keys, QString* error) override;
 
 private:
     bool FindChangeRecord();
     void ReadChangeRecord();
     void ReadPermitList();
-    bool WriteChangeRecord();
     void showChangeType();
 
     int m_changeId = 0;

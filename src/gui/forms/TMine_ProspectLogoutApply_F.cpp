@@ -1,7 +1,7 @@
 #include "gui/forms/TMine_ProspectLogoutApply_F.h"
 
-#include "core/data/Transaction.h"
 #include "core/forms/CancelStore.h"
+#include "core/forms/FormSave.h"
 #include "gui/common/Dialogs.h"
 #include "gui/forms/CancelCompletionPanel.h"
 #include "gui/forms/KeyFilter.h"
@@ -119,48 +119,13 @@ void TMine_ProspectLogoutApply_F::ReadArchiveInfo()
     }
 }
 
-bool TMine_ProspectLogoutApply_F::WriteCompletion()
+SaveResult TMine_ProspectLogoutApply_F::saveForm(LicenceSaveInput* input)
 {
-    QString error;
-    if (kq::WriteCompletion(m_completeId, m_completion->values(), mainDb(), &error))
-        return true;
-    ui::warn(this, QStringLiteral("保存注销信息失败\n") + error);
-    return false;
-}
-
-bool TMine_ProspectLogoutApply_F::WriteArchiveInfo()
-{
-    QString error;
-    if (kq::WriteArchiveInfo(m_applyId, m_completion->values(), mainDb(), &error)) {
-        m_projectRecordNo = m_completion->values().projectRecordNo;
-        return true;
-    }
-    ui::info(this, QStringLiteral("保存基本信息失败！\n") + error);
-    return false;
-}
-
-bool TMine_ProspectLogoutApply_F::WriteData()
-{
-    WriteTransaction tx(mainDb());
-    QString error;
-    if (!tx.begin(&error)) {
-        ui::databaseError(this, error);
-        return false;
-    }
-    // Each writer reports its own failure; the transaction then takes back all of this save.
-    if (!TMine_ProspectApply_F::WriteData() || !WriteCompletion() || !WriteArchiveInfo())
-        return false;
-    if (!tx.commit(&error)) {
-        ui::databaseError(this, error);
-        return false;
-    }
-    return true;
-}
-
-bool TMine_ProspectLogoutApply_F::SaveData()
-{
-    // The archive columns are written with the rest of the save (WriteData).
-    return TMine_ProspectApply_F::SaveData();
+    const CancelValues values = m_completion->values();
+    const SaveResult result = SaveCancellation(input, m_completeId, values, mainDb());
+    if (result.ok)
+        m_projectRecordNo = values.projectRecordNo;
+    return result;
 }
 
 } // namespace kq

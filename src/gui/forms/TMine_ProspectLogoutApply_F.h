@@ -20,23 +20,20 @@ public:
 
     void LoadData(const QString& applyId) override;
     void ReadData() override;
-    // The licence rows, the cancellation row and the base row's archive columns, in one
-    // transaction: a save that fails part way leaves the database as it was.
-    bool WriteData() override;
-    bool SaveData() override;
 
     int CompleteId() const { return m_completeId; }
     CancelCompletionPanel* completionPanel() const { return m_completion; }
 
 protected:
     QString projectKind() const override;
+    // The licence rows, the cancellation row and the base row's archive columns, in one
+    // transaction: a save that fails part way leaves the database as it was.
+    SaveResult saveForm(LicenceSaveInput* input) override;
 
 private:
     bool FindCompletion();
     void ReadCompletion();
     void ReadArchiveInfo();
-    bool WriteCompletion();
-    bool WriteArchiveInfo();
 
     int m_completeId = 0;
     CancelCompletionPanel* m_completion = nullptr;

@@ -1,7 +1,7 @@
 #include "gui/forms/TMine_ProspectYearInspectApp_F.h"
 
 #include "core/data/RunState.h"
-#include "core/data/Transaction.h"
+#include "core/forms/FormSave.h"
 #include "core/forms/InspectChecks.h"
 #include "core/forms/InspectStore.h"
 #include "gui/common/Dialogs.h"
@@ -352,49 +352,19 @@ bool TMine_ProspectYearInspectApp_F::CheckData()
     return false;
 }
 
-bool TMine_ProspectYearInspectApp_F::WriteInspectInfo()
-{
-    InspectValues v = m_info->values();
-    v.texts.insert(QStringLiteral("Perambulate_Production"), mmoPerambulate_Production->toPlainText());
-    v.texts.insert(QStringLiteral("Exist_Mostly_Problem"), mmoExist_Mostly_Problem->toPlainText());
-    v.texts.insert(QStringLiteral("Use_Cost_Pay_Instance"), mmoUse_Cost_Pay_Instance->toPlainText());
-    QString error;
-    if (WriteInspection(m_inspectId, v, mainDb(), &error))
-        return true;
-    ui::warn(this, QStringLiteral("保存申请信息失败！\n") + error);
-    return false;
-}
-
-bool TMine_ProspectYearInspectApp_F::WriteDiggingsSizes()
-{
-    QList<DiggingsSizeRow> rows = m_sizes->rows();
-    QString error;
-    if (kq::WriteDiggingsSizes(m_inspectId, &rows, mainDb(), &error)) {
-        for (const DiggingsSizeRow& r : rows)
-            m_diggingsSizeId = qMax(m_diggingsSizeId, r.id);
-        return true;
-    }
-    ui::message(
-        this, QStringLiteral("提示"), QStringLiteral("保存矿区规模失败！\n") + error, ui::Icon::Warning);
-    return false;
-}
-
 bool TMine_ProspectYearInspectApp_F::WriteData()
 {
     TMine_FrameBase_F::WriteData();
     commitGridEdits();
-    WriteTransaction tx(mainDb());
-    QString error;
-    if (!tx.begin(&error)) {
-        ui::databaseError(this, error);
+    InspectValues v = m_info->values();
+    v.texts.insert(QStringLiteral("Perambulate_Production"), mmoPerambulate_Production->toPlainText());
+    v.texts.insert(QStringLiteral("Exist_Mostly_Problem"), mmoExist_Mostly_Problem->toPlainText());
+    v.texts.insert(QStringLiteral("Use_Cost_Pay_Instance"), mmoUse_Cost_Pay_Instance->toPlainText());
+    QList<DiggingsSizeRow> rows = m_sizes->rows();
+    if (!showSaveResult(SaveInspection(m_inspectId, v, &rows, mainDb())))
         return false;
-    }
-    if (!WriteInspectInfo() || !WriteDiggingsSizes())
-        return false; // the transaction rolls back: nothing of this save stays
-    if (!tx.commit(&error)) {
-        ui::databaseError(this, error);
-        return false;
-    }
+    for (const DiggingsSizeRow& r : rows)
+        m_diggingsSizeId = qMax(m_diggingsSizeId, r.id);
     return true;
 }
 

@@ -72,8 +72,6 @@ protected:
 private:
     void ReadInspectInfo();
     void OpenDiggingsSizes();
-    bool WriteInspectInfo();
-    bool WriteDiggingsSizes();
     QPlainTextEdit* memo(QWidget* parent, const char* name);
     void commitGridEdits();
 

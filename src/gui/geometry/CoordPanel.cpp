@@ -152,8 +152,8 @@ CoordPanel::CoordPanel(QWidget* parent)
 
     connect(RBtn54Coord, &QRadioButton::clicked, this, &CoordPanel::RBtn54CoordClick);
     connect(RBtn80Coord, &QRadioButton::clicked, this, &CoordPanel::RBtn80CoordClick);
-    connect(SbtnAddCoord, &QPushButton::clicked, this, &CoordPanel::SbtnAddCoordClick);
-    connect(SbtnDeleteCoord, &QPushButton::clicked, this, &CoordPanel::SbtnDeleteCoordClick);
+    connect(SbtnAddCoord, &QPushButton::clicked, this, &CoordPanel::addPoint);
+    connect(SbtnDeleteCoord, &QPushButton::clicked, this, &CoordPanel::deletePoint);
     connect(btnInport, &QPushButton::clicked, this, &CoordPanel::btnInportClick);
     connect(btnExport, &QPushButton::clicked, this, &CoordPanel::btnExportClick);
     connect(btnPreview, &QPushButton::clicked, this, &CoordPanel::btnPreviewClick);
@@ -280,14 +280,37 @@ bool CoordPanel::OpenCoords80(int applyId)
     return openCoords(CoordSystem::Sys80, applyId);
 }
 
+bool CoordPanel::storeEdits()
+{
+    if (!m_model->hasEdits())
+        return true;
+    QString error;
+    if (UpdateCoordRows(m_model->system(), m_model->rows(), mainDb(), &error))
+        return true;
+    ui::info(this, QStringLiteral("保存勘查范围失败！\n") + error);
+    return false;
+}
+
 void CoordPanel::RBtn54CoordClick()
 {
-    OpenCoords54(m_applyId);
+    switchSystem(CoordSystem::Sys54);
 }
 
 void CoordPanel::RBtn80CoordClick()
 {
-    OpenCoords80(m_applyId);
+    switchSystem(CoordSystem::Sys80);
+}
+
+void CoordPanel::switchSystem(CoordSystem system)
+{
+    if (storeEdits()) {
+        openCoords(system, m_applyId);
+        return;
+    }
+    // The edits could not be stored: the shown points stay, with their system's button.
+    QSignalBlocker b54(RBtn54Coord);
+    QSignalBlocker b80(RBtn80Coord);
+    (m_model->system() == CoordSystem::Sys54 ? RBtn54Coord : RBtn80Coord)->setChecked(true);
 }
 
 int CoordPanel::currentId() const
@@ -305,9 +328,9 @@ void CoordPanel::selectRow(int row)
     DBGridEh1->setCurrentIndex(m_model->index(row, CoordTableModel::ColPlot));
 }
 
-void CoordPanel::SbtnAddCoordClick()
+void CoordPanel::addPoint()
 {
-    if (m_viewOnly)
+    if (m_viewOnly || !storeEdits())
         return;
     const CoordSystem sys = system();
     int newId = 0;
@@ -324,7 +347,7 @@ void CoordPanel::SbtnAddCoordClick()
     Q_EMIT pointsChanged();
 }
 
-void CoordPanel::SbtnDeleteCoordClick()
+void CoordPanel::deletePoint()
 {
     if (m_viewOnly)
         return;
@@ -333,6 +356,8 @@ void CoordPanel::SbtnDeleteCoordClick()
         return;
     if (!ui::confirm(
             this, QStringLiteral("你真的要删除坐标吗？"), QStringLiteral("确认删除"), ui::Icon::Warning))
+        return;
+    if (!storeEdits())
         return;
     if (m_model->rowCount() <= 3) {
         ui::info(this, QStringLiteral("勘查范围坐标拐点数不能少于三个！"));
@@ -362,7 +387,7 @@ void CoordPanel::btnInportClick()
             "坐标文件 (*.xls *.xlsx *.csv *.geojson *.json *.shp *.kml *.dxf);;Excel 文件 (*.xls *.xlsx);;"
             "CSV 文件 (*.csv);;GeoJSON 文件 (*.geojson *.json);;"
             "ESRI Shapefile (*.shp);;KML 文件 (*.kml);;DXF 文件 (*.dxf);;所有文件 (*)"));
-    if (file.isEmpty())
+    if (file.isEmpty() || !storeEdits())
         return;
     const CoordSystem sys = system();
     const BoundaryFormat format = boundaryFormatOfPath(file);
@@ -390,7 +415,8 @@ void CoordPanel::btnInportClick()
     // The file replaces every point: an empty one would silently delete them all.
     if (points.isEmpty() && m_model->rowCount() > 0
         && !ui::confirm(this,
-            QStringLiteral("表格中没有坐标点，导入将删除当前的全部%1个拐点。是否继续？").arg(m_model->rowCount()),
+            QStringLiteral("表格中没有坐标点，导入将删除当前的全部%1个拐点。是否继续？")
+                .arg(m_model->rowCount()),
             QStringLiteral("提示")))
         return;
     QString writeError;
@@ -429,8 +455,9 @@ void CoordPanel::btnExportClick()
     options.gkZone = edtGkZone->value();
     options.gkSheet = chkExportGk->isChecked();
     QString error, note;
-    if (ExportBoundaryFile(
-            system(), m_applyId, file, boundaryFormatOfPath(file), options, nullptr, &note, mainDb(), &error))
+    // The points as shown, unsaved edits included.
+    if (ExportBoundaryRows(system(), m_model->rows(), applicationProjectName(m_applyId, mainDb()), file,
+            boundaryFormatOfPath(file), options, nullptr, &note, &error))
         ui::info(this,
             note.isEmpty() ? QStringLiteral("导出坐标数据成功！")
                            : QStringLiteral("导出坐标数据成功！\n") + note);
@@ -444,15 +471,6 @@ void CoordPanel::btnPreviewClick()
         return;
     if (const CoordPreviewLauncher& launch = coordPreviewLauncher())
         launch(system(), m_applyId, this);
-}
-
-bool CoordPanel::PostCoords(QString* error)
-{
-    for (const CoordRow& row : m_model->rows()) {
-        if (!UpdateCoordRow(m_model->system(), row, mainDb(), error))
-            return false;
-    }
-    return true;
 }
 
 void CoordPanel::setViewOnly(bool viewOnly)

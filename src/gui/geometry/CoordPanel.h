@@ -18,8 +18,10 @@ class CoordTableModel;
 
 // Page "坐标范围": the corner points of the application in the reference system chosen with
 // the radio buttons ("80坐标" when the page opens), with appending, deleting, spreadsheet
-// import and export and the plot preview. Grid edits, appends, deletes and imports are
-// written to the database at once, each in one transaction.
+// import and export and the plot preview. Cell edits belong to the form's unsaved input and
+// are written by the form's save. Appending, deleting, importing and switching the system
+// work on the stored points: they first store the edits shown (in one transaction), so
+// nothing typed is lost. The preview shows the stored points; the export the shown ones.
 class CoordPanel : public QWidget
 {
     Q_OBJECT
@@ -42,10 +44,6 @@ public:
     // Reads the points of the application in that system and shows them.
     bool OpenCoords54(int applyId);
     bool OpenCoords80(int applyId);
-
-    // Writes the shown points back to their rows (the last step of a save). False with the
-    // reason in `error` when a row could not be written.
-    bool PostCoords(QString* error);
 
     // The boundary warnings of the last save (outside the province, declared area, 54 and 80
     // differing, overlaps with other projects), listed under the grid; none hides the list.
@@ -74,8 +72,8 @@ public:
 public Q_SLOTS:
     void RBtn54CoordClick();
     void RBtn80CoordClick();
-    void SbtnAddCoordClick();
-    void SbtnDeleteCoordClick();
+    void addPoint();
+    void deletePoint();
     void btnInportClick();
     void btnExportClick();
     void btnPreviewClick();
@@ -88,6 +86,9 @@ Q_SIGNALS:
     void totalAreaComputed(const QString& km2);
 
 private:
+    // Stores the shown points when a cell was edited; false (with a message) on failure.
+    bool storeEdits();
+    void switchSystem(CoordSystem system);
     bool openCoords(CoordSystem system, int applyId);
     int currentId() const;
     void selectRow(int row);

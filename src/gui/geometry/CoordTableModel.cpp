@@ -1,6 +1,5 @@
 #include "gui/geometry/CoordTableModel.h"
 
-#include "core/geometry/CoordStore.h"
 #include "core/geometry/CoordText.h"
 
 namespace kq {
@@ -15,6 +14,7 @@ void CoordTableModel::setRows(CoordSystem system, const QList<CoordRow>& rows)
     beginResetModel();
     m_system = system;
     m_rows = rows;
+    m_edited = false;
     endResetModel();
 }
 
@@ -127,12 +127,8 @@ bool CoordTableModel::setData(const QModelIndex& index, const QVariant& value, i
     }
     if (row == m_rows.at(index.row()))
         return true;
-    QString error;
-    if (!UpdateCoordRow(m_system, row, mainDb(), &error)) {
-        Q_EMIT editRefused(error);
-        return false;
-    }
     m_rows[index.row()] = row;
+    m_edited = true;
     Q_EMIT dataChanged(index, index, { Qt::DisplayRole, Qt::EditRole });
     return true;
 }

@@ -8,9 +8,10 @@ namespace kq {
 
 // The corner points of one application in one reference system, as the grid DBGridEh1 shows
 // them: "序号" (ID) and "申请ID" (APPLY_ID), hidden by the view, then "地块号", "地圈号",
-// "拐点号", "性质", "经度", "纬度". An edited cell is written to its row at once. Coordinates
+// "拐点号", "性质", "经度", "纬度". An edited cell belongs to the form's unsaved input (the
+// form's save writes the rows as shown; hasEdits() tells whether any cell changed). Coordinates
 // may be typed packed (106.3045) or as "106-30-45" (ParseCoordText); numbers must be whole
-// numbers from 1. A refused or failed edit leaves the cell as it was and emits editRefused.
+// numbers from 1. A refused edit leaves the cell as it was and emits editRefused.
 // Rows are added and removed only through the page's buttons and the import.
 class CoordTableModel : public QAbstractTableModel
 {
@@ -26,6 +27,10 @@ public:
     // The row holding key `id`, -1 when none.
     int rowOfId(int id) const;
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // Whether a cell changed since the rows were set.
+    bool hasEdits() const { return m_edited; }
+    // The shown rows were stored by a save.
+    void markStored() { m_edited = false; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -38,6 +43,7 @@ Q_SIGNALS:
     void editRefused(const QString& reason);
 
 private:
+    bool m_edited = false;
     QList<CoordRow> m_rows;
     CoordSystem m_system = CoordSystem::Sys80;
     bool m_readOnly = false;

@@ -81,18 +81,17 @@ void Tmine_main_F::buildUi()
         connect(b, &QToolButton::clicked, this, handler);
         return b;
     };
-    m_btnNew = addTool(
-        "ToolButton1", QStringLiteral("新建"), QStyle::SP_FileIcon, &Tmine_main_F::ToolButton1Click);
+    m_btnNew = addTool("ToolButton1", QStringLiteral("新建"), QStyle::SP_FileIcon, &Tmine_main_F::newProject);
     m_btnSave = addTool(
-        "ToolButton2", QStringLiteral("保存"), QStyle::SP_DialogSaveButton, &Tmine_main_F::ToolButton2Click);
+        "ToolButton2", QStringLiteral("保存"), QStyle::SP_DialogSaveButton, &Tmine_main_F::saveCurrentEntry);
     m_btnDelete = addTool(
-        "ToolButton4", QStringLiteral("删除"), QStyle::SP_TrashIcon, &Tmine_main_F::ToolButton4Click);
-    m_btnExport
-        = addTool("ToolButton8", QStringLiteral("导出"), QStyle::SP_ArrowUp, &Tmine_main_F::ToolButton8Click);
-    m_btnImport = addTool(
-        "ToolButton9", QStringLiteral("导入"), QStyle::SP_ArrowDown, &Tmine_main_F::ToolButton9Click);
+        "ToolButton4", QStringLiteral("删除"), QStyle::SP_TrashIcon, &Tmine_main_F::deleteSelectedProject);
+    m_btnExport = addTool(
+        "ToolButton8", QStringLiteral("导出"), QStyle::SP_ArrowUp, &Tmine_main_F::exportSelectedProject);
+    m_btnImport
+        = addTool("ToolButton9", QStringLiteral("导入"), QStyle::SP_ArrowDown, &Tmine_main_F::importPackage);
     m_btnExit = addTool(
-        "ToolButton3", QStringLiteral("退出"), QStyle::SP_DialogCloseButton, &Tmine_main_F::ToolButton3Click);
+        "ToolButton3", QStringLiteral("退出"), QStyle::SP_DialogCloseButton, &Tmine_main_F::closeProgram);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(QStringLiteral("Splitter1"));
@@ -126,8 +125,8 @@ void Tmine_main_F::buildUi()
     entryBarLayout->addWidget(m_sbtnDelete);
     entryBarLayout->addStretch(1);
     leftLayout->addWidget(entryBar);
-    connect(m_sbtnAdd, &QToolButton::clicked, this, &Tmine_main_F::SbtnAddCoordClick);
-    connect(m_sbtnDelete, &QToolButton::clicked, this, &Tmine_main_F::SbtnDeleteCoordClick);
+    connect(m_sbtnAdd, &QToolButton::clicked, this, &Tmine_main_F::addApplicationEntry);
+    connect(m_sbtnDelete, &QToolButton::clicked, this, &Tmine_main_F::removeApplicationEntry);
 
     m_listBox2 = new QListWidget(left);
     m_listBox2->setObjectName(QStringLiteral("ListBox2"));
@@ -336,7 +335,7 @@ void Tmine_main_F::projectRowChosen(int row, bool sameRowClicked)
         return;
     }
     selectProjectRow(row);
-    ListBox1Click();
+    openSelectedProject();
 }
 
 void Tmine_main_F::entryRowChosen(int row, bool sameRowClicked)
@@ -352,7 +351,7 @@ void Tmine_main_F::entryRowChosen(int row, bool sameRowClicked)
         return;
     }
     selectEntryRow(row);
-    ListBox2Click();
+    openSelectedEntry();
 }
 
 // ---- business and lists --------------------------------------------------------------------
@@ -381,7 +380,7 @@ bool Tmine_main_F::LoadBusiness(const QString& busiNo)
     FillProjectList(true);
     if (!m_projectIds.isEmpty()) {
         selectProjectRow(0);
-        ListBox1Click();
+        openSelectedProject();
     }
     return true;
 }
@@ -416,7 +415,7 @@ void Tmine_main_F::FillProjectList(bool useRemark)
     }
 }
 
-void Tmine_main_F::ListBox1Click()
+void Tmine_main_F::openSelectedProject()
 {
     clearEntries();
     const int row = m_listBox1->currentRow();
@@ -439,10 +438,10 @@ void Tmine_main_F::ListBox1Click()
     for (const EntryItem& e : entries)
         addEntry(m_entryIds.size(), e.caption, e.id, e.kind);
     selectEntryRow(0);
-    ListBox2Click();
+    openSelectedEntry();
 }
 
-void Tmine_main_F::ListBox2Click()
+void Tmine_main_F::openSelectedEntry()
 {
     destroyDocked();
     const int row = m_listBox2->currentRow();
@@ -476,7 +475,7 @@ void Tmine_main_F::ListBox2Click()
 
 // ---- toolbar -------------------------------------------------------------------------------
 
-void Tmine_main_F::ToolButton1Click()
+void Tmine_main_F::newProject()
 {
     if (!confirmLeaveForm())
         return;
@@ -492,10 +491,10 @@ void Tmine_main_F::ToolButton1Click()
         m_projectIds << mineId;
     }
     selectProjectRow(m_listBox1->count() - 1);
-    ListBox1Click();
+    openSelectedProject();
 }
 
-void Tmine_main_F::ToolButton2Click()
+void Tmine_main_F::saveCurrentEntry()
 {
     const int row = m_listBox2->currentRow();
     if (row < 0 || m_entryKinds.value(row) != FormEntryKind)
@@ -509,7 +508,7 @@ void Tmine_main_F::ToolButton2Click()
     }
 }
 
-void Tmine_main_F::ToolButton4Click()
+void Tmine_main_F::deleteSelectedProject()
 {
     const int row = m_listBox1->currentRow();
     if (row < 0 || row >= m_projectIds.size())
@@ -529,11 +528,11 @@ void Tmine_main_F::ToolButton4Click()
     FillProjectList(false);
     if (!m_projectIds.isEmpty()) {
         selectProjectRow(0);
-        ListBox1Click();
+        openSelectedProject();
     }
 }
 
-void Tmine_main_F::ToolButton8Click()
+void Tmine_main_F::exportSelectedProject()
 {
     const int row = m_listBox1->currentRow();
     if (row < 0 || row >= m_projectIds.size())
@@ -546,7 +545,7 @@ void Tmine_main_F::ToolButton8Click()
     ui::execDialog(dialog.get());
 }
 
-void Tmine_main_F::ToolButton9Click()
+void Tmine_main_F::importPackage()
 {
     if (!confirmLeaveForm())
         return;
@@ -563,11 +562,11 @@ void Tmine_main_F::ToolButton9Click()
     if (!m_projectIds.isEmpty()) {
         // The imported project when this run lists it, otherwise the first.
         selectProjectRow(qMax(0, int(m_projectIds.indexOf(imported))));
-        ListBox1Click();
+        openSelectedProject();
     }
 }
 
-void Tmine_main_F::ToolButton3Click()
+void Tmine_main_F::closeProgram()
 {
     if (!confirmLeaveForm())
         return;
@@ -598,7 +597,7 @@ void Tmine_main_F::closeConnection()
 
 // ---- entries -------------------------------------------------------------------------------
 
-void Tmine_main_F::SbtnAddCoordClick()
+void Tmine_main_F::addApplicationEntry()
 {
     RunState& state = run();
     QString refusal;
@@ -632,10 +631,10 @@ void Tmine_main_F::SbtnAddCoordClick()
         index = m_entryKinds.size();
     addEntry(index, caption, NewEntryId, FormEntryKind);
     selectEntryRow(index);
-    ListBox2Click();
+    openSelectedEntry();
 }
 
-void Tmine_main_F::SbtnDeleteCoordClick()
+void Tmine_main_F::removeApplicationEntry()
 {
     const int row = m_listBox2->currentRow();
     if (row < 0 || row >= m_entryIds.size())
@@ -664,7 +663,7 @@ void Tmine_main_F::SbtnDeleteCoordClick()
     ui::info(this, QStringLiteral("删除成功！"));
     removeEntry(row);
     selectEntryRow(0);
-    ListBox2Click();
+    openSelectedEntry();
 }
 
 } // namespace kq

@@ -30,18 +30,18 @@ public:
     bool LoadBusiness(const QString& busiNo);
     void ShowBusinessCaption();
     void FillProjectList(bool useRemark);
-    void ListBox1Click();
-    void ListBox2Click();
+    void openSelectedProject();
+    void openSelectedEntry();
 
     // Toolbar and entry commands.
-    void ToolButton1Click(); // 新建
-    void ToolButton2Click(); // 保存
-    void ToolButton4Click(); // 删除
-    void ToolButton8Click(); // 导出
-    void ToolButton9Click(); // 导入
-    void ToolButton3Click(); // 退出
-    void SbtnAddCoordClick();
-    void SbtnDeleteCoordClick();
+    void newProject(); // 新建
+    void saveCurrentEntry(); // 保存
+    void deleteSelectedProject(); // 删除
+    void exportSelectedProject(); // 导出
+    void importPackage(); // 导入
+    void closeProgram(); // 退出
+    void addApplicationEntry();
+    void removeApplicationEntry();
 
     // FormHost
     int selectedEntryIndex() const override;
