@@ -92,11 +92,12 @@ bool ReadBoundaryFile(CoordSystem system, const QString& path, BoundaryFormat fo
     err = SheetError();
     note->clear();
     points->clear();
-    if (QFileInfo(path).isDir()) {
+    const QFileInfo info(path);
+    if (info.isDir()) {
         err = { SheetError::Io, 0, 0, QStringLiteral("这是一个文件夹，不是坐标文件：%1").arg(path) };
         return false;
     }
-    if (!QFileInfo(path).isFile()) {
+    if (!info.isFile()) {
         err = { SheetError::Io, 0, 0, QStringLiteral("文件不存在：%1").arg(path) };
         return false;
     }
@@ -138,24 +139,20 @@ bool ImportBoundaryFile(CoordSystem system, int applyId, const QString& path, Bo
 bool ExportBoundaryFile(CoordSystem system, int applyId, const QString& path, BoundaryFormat format,
     const BoundaryOptions& options, int* exported, QString* note, QSqlDatabase db, QString* error)
 {
-    note->clear();
     QList<CoordRow> rows;
     if (!ReadCoords(system, applyId, &rows, db, error))
         return false;
-    if (!ExportBoundaryRows(system, applyId, rows, path, format, options, note, db, error))
-        return false;
-    if (exported)
-        *exported = int(rows.size());
-    return true;
+    return ExportBoundaryRows(system, rows, applicationProjectName(applyId, db), path, format, options,
+        exported, note, error);
 }
 
-bool ExportBoundaryRows(CoordSystem system, int applyId, const QList<CoordRow>& rows, const QString& path,
-    BoundaryFormat format, const BoundaryOptions& options, QString* note, QSqlDatabase db, QString* error)
+bool ExportBoundaryRows(CoordSystem system, const QList<CoordRow>& rows, const QString& projectName,
+    const QString& path, BoundaryFormat format, const BoundaryOptions& options, int* exported,
+    QString* note, QString* error)
 {
     note->clear();
     if (gisFormatOf(format) != GisFormat::None) {
-        if (!WriteGisBoundary(
-                path, gisFormatOf(format), system, rows, applicationProjectName(applyId, db), note, error))
+        if (!WriteGisBoundary(path, gisFormatOf(format), system, rows, projectName, note, error))
             return false;
     } else {
         QList<CoordRow> written = rows;
@@ -172,6 +169,8 @@ bool ExportBoundaryRows(CoordSystem system, int applyId, const QList<CoordRow>& 
         if (!WriteCoordSheet(path, written, error, titles))
             return false;
     }
+    if (exported)
+        *exported = int(rows.size());
     return true;
 }
 

@@ -39,11 +39,12 @@ bool ImportBoundaryFile(CoordSystem system, int applyId, const QString& path, Bo
 bool ExportBoundaryFile(CoordSystem system, int applyId, const QString& path, BoundaryFormat format,
     const BoundaryOptions& options, int* exported, QString* note, QSqlDatabase db = mainDb(),
     QString* error = nullptr);
-// The same for the points given (the coordinate page exports the points it shows, unsaved
-// edits included); `applyId` names the project in GIS files.
-bool ExportBoundaryRows(CoordSystem system, int applyId, const QList<CoordRow>& rows, const QString& path,
-    BoundaryFormat format, const BoundaryOptions& options, QString* note, QSqlDatabase db = mainDb(),
-    QString* error = nullptr);
+
+// The same for points given by the caller (a form's points as shown, unsaved edits included);
+// `projectName` is written into GIS files.
+bool ExportBoundaryRows(CoordSystem system, const QList<CoordRow>& rows, const QString& projectName,
+    const QString& path, BoundaryFormat format, const BoundaryOptions& options, int* exported,
+    QString* note, QString* error);
 
 // The project name written into GIS files: the application's project name, else its
 // project's name.

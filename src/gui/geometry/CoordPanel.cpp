@@ -456,8 +456,8 @@ void CoordPanel::btnExportClick()
     options.gkSheet = chkExportGk->isChecked();
     QString error, note;
     // The points as shown, unsaved edits included.
-    if (ExportBoundaryRows(system(), m_applyId, m_model->rows(), file, boundaryFormatOfPath(file), options,
-            &note, mainDb(), &error))
+    if (ExportBoundaryRows(system(), m_model->rows(), applicationProjectName(m_applyId, mainDb()), file,
+            boundaryFormatOfPath(file), options, nullptr, &note, &error))
         ui::info(this,
             note.isEmpty() ? QStringLiteral("导出坐标数据成功！")
                            : QStringLiteral("导出坐标数据成功！\n") + note);
