@@ -142,13 +142,13 @@ bool ExportBoundaryFile(CoordSystem system, int applyId, const QString& path, Bo
     QList<CoordRow> rows;
     if (!ReadCoords(system, applyId, &rows, db, error))
         return false;
-    return ExportBoundaryRows(system, rows, applicationProjectName(applyId, db), path, format, options,
-        exported, note, error);
+    return ExportBoundaryRows(
+        system, rows, applicationProjectName(applyId, db), path, format, options, exported, note, error);
 }
 
 bool ExportBoundaryRows(CoordSystem system, const QList<CoordRow>& rows, const QString& projectName,
-    const QString& path, BoundaryFormat format, const BoundaryOptions& options, int* exported,
-    QString* note, QString* error)
+    const QString& path, BoundaryFormat format, const BoundaryOptions& options, int* exported, QString* note,
+    QString* error)
 {
     note->clear();
     if (gisFormatOf(format) != GisFormat::None) {

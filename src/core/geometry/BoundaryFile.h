@@ -43,8 +43,8 @@ bool ExportBoundaryFile(CoordSystem system, int applyId, const QString& path, Bo
 // The same for points given by the caller (a form's points as shown, unsaved edits included);
 // `projectName` is written into GIS files.
 bool ExportBoundaryRows(CoordSystem system, const QList<CoordRow>& rows, const QString& projectName,
-    const QString& path, BoundaryFormat format, const BoundaryOptions& options, int* exported,
-    QString* note, QString* error);
+    const QString& path, BoundaryFormat format, const BoundaryOptions& options, int* exported, QString* note,
+    QString* error);
 
 // The project name written into GIS files: the application's project name, else its
 // project's name.
