@@ -67,7 +67,8 @@ int addUnit(QStringList& args, Context& ctx)
         return ExitIo;
     }
     if (known) {
-        ctx.err << QStringLiteral("资格证号“%1”已登记（%2）").arg(existing.certificateNo, existing.name) << '\n';
+        ctx.err << QStringLiteral("资格证号“%1”已登记（%2）").arg(existing.certificateNo, existing.name)
+                << '\n';
         return ExitRefused;
     }
     if (!AddSurveyUnit(u, mainDb(), &error)) {
@@ -129,19 +130,21 @@ int runRefdata(const QStringList& arguments, Context& ctx)
 }
 
 const bool registered = registerCommand({ QStringLiteral("units"),
-    QStringLiteral("units list [--search TEXT]\n"
-                   "                         列出勘查单位登记（每行：资格证号<Tab>单位名称），可按名称或证号筛选。\n"
-                   "units add --certificate NO --name NAME [--address A] [--scope S] "
-                   "[--legal-representative P]\n"
-                   "                         登记一个勘查单位（资格证号不超过14个字符，不能重复）。\n"
-                   "units import FILE        从表格文件（.xls、.xlsx、.csv；第1行为标题，第1-5列资格证号、\n"
-                   "                         单位名称、单位地址、批准业务、法定代表人）导入：先检查整个文件，\n"
-                   "                         再一次写入，新证号新增、已有证号更新。"),
+    QStringLiteral(
+        "units list [--search TEXT]\n"
+        "                         列出勘查单位登记（每行：资格证号<Tab>单位名称），可按名称或证号筛选。\n"
+        "units add --certificate NO --name NAME [--address A] [--scope S] "
+        "[--legal-representative P]\n"
+        "                         登记一个勘查单位（资格证号不超过14个字符，不能重复）。\n"
+        "units import FILE        从表格文件（.xls、.xlsx、.csv；第1行为标题，第1-5列资格证号、\n"
+        "                         单位名称、单位地址、批准业务、法定代表人）导入：先检查整个文件，\n"
+        "                         再一次写入，新证号新增、已有证号更新。"),
     true, runUnits });
 
 const bool refdataRegistered = registerCommand({ QStringLiteral("refdata"),
-    QStringLiteral("refdata update           用程序自带的代码表更新数据库（行政区、矿种、字典、所需材料）；\n"
-                   "                         勘查单位登记只补充缺少的示例单位，用户登记或修改的单位保持不变。"),
+    QStringLiteral(
+        "refdata update           用程序自带的代码表更新数据库（行政区、矿种、字典、所需材料）；\n"
+        "                         勘查单位登记只补充缺少的示例单位，用户登记或修改的单位保持不变。"),
     true, runRefdata });
 
 } // namespace

@@ -145,9 +145,9 @@ TEST_F(LicenceStoreTest, ACodedComboWritesItsCodeClearsWhenEmptyAndKeepsUnknownT
         LicenceValues v = filled();
         v.economyType = c.economy;
         ASSERT_TRUE(WriteBaseInfo(applyId, v));
-        const QVariant stored
-            = m_db->scalar(QStringLiteral("select economy_kind from mine_prospect_base_apply where APPLY_ID=%1")
-                               .arg(applyId));
+        const QVariant stored = m_db->scalar(
+            QStringLiteral("select economy_kind from mine_prospect_base_apply where APPLY_ID=%1")
+                .arg(applyId));
         EXPECT_EQ(stored.isNull(), c.stored.isNull());
         EXPECT_EQ(stored.toString(), c.stored.toString());
     }

@@ -2,9 +2,9 @@
 #include "core/geometry/BoundaryCheck.h"
 #include "core/geometry/BoundaryIndex.h"
 
-#include <cmath>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace kq;
@@ -329,8 +329,8 @@ TEST(BoundaryWarnings, ToleranceIsASettingOfTheProgramFolder)
     QTemporaryDir dir;
     const QString ini = dir.filePath("mdb.ini");
     EXPECT_EQ(loadBoundarySettings(ini).systemsToleranceM, 200.0); // no file: the default
-    for (const auto& [text, expected] : { std::pair { "350", 350.0 }, std::pair { "-5", 200.0 },
-             std::pair { "abc", 200.0 } }) {
+    for (const auto& [text, expected] :
+        { std::pair { "350", 350.0 }, std::pair { "-5", 200.0 }, std::pair { "abc", 200.0 } }) {
         QFile f(ini);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QByteArray("[DataBase]\nconnstr=kqdata.mdb\n[Boundary]\nSystemsTolerance=") + text + "\n");

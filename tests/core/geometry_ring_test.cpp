@@ -161,3 +161,27 @@ TEST_F(CoordStoreTest, AFailingRenumberLeavesTheRingAsItWas)
     EXPECT_TRUE(error.contains("blocked")) << error.toStdString();
     EXPECT_EQ(read(), before);
 }
+
+// Saving the grid writes only the points that differ from their rows; a point whose row is
+// gone fails the save and leaves every row as it was.
+TEST_F(CoordStoreTest, SavingPointsWritesOnlyTheChangedRows)
+{
+    m_db->exec("create table written (ID)");
+    m_db->exec("create trigger log_write after update on MINE_PROSPECT_COORD_APPLY80 "
+               "begin insert into written values (new.ID); end");
+    QList<CoordRow> rows = read();
+    rows[1].x = QStringLiteral("107.1");
+    rows[4].character = QStringLiteral("+");
+    QString error;
+    ASSERT_TRUE(UpdateCoordRows(CoordSystem::Sys80, rows, mainDb(), &error)) << error.toStdString();
+    EXPECT_EQ(read(), rows);
+    EXPECT_EQ(m_db->scalar("select group_concat(ID) from (select ID from written order by ID)").toString(),
+        QStringLiteral("%1,%2").arg(rows[1].id).arg(rows[4].id));
+
+    const QList<CoordRow> before = read();
+    rows[0].y = QStringLiteral("27");
+    rows[2].id = 999;
+    EXPECT_FALSE(UpdateCoordRows(CoordSystem::Sys80, rows, mainDb(), &error));
+    EXPECT_TRUE(error.contains("999")) << error.toStdString();
+    EXPECT_EQ(read(), before);
+}

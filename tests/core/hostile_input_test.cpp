@@ -109,7 +109,8 @@ protected:
     QStringList workLeft() const
     {
         QStringList left;
-        QDirIterator it(m_work, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        QDirIterator it(
+            m_work, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (it.hasNext())
             left << it.next();
         return left;
@@ -130,8 +131,8 @@ TEST_F(HostileInputTest, SheetsAreRefusedWithFileRowAndColumnAndTheDatabaseUncha
     };
     const QByteArray title = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>地块号</t></is></c></row>";
     const QList<Case> cases = {
-        { "far_row.xlsx", [&](const QString& p) { writeXlsx(p, sheetXml(title + "<row r=\"2000000000\"/>")); },
-            "第2行" },
+        { "far_row.xlsx",
+            [&](const QString& p) { writeXlsx(p, sheetXml(title + "<row r=\"2000000000\"/>")); }, "第2行" },
         { "far_row_in_range_of_int.xlsx",
             [&](const QString& p) { writeXlsx(p, sheetXml(title + pointRow(2) + "<row r=\"100000000\"/>")); },
             "第3行" },
@@ -146,21 +147,24 @@ TEST_F(HostileInputTest, SheetsAreRefusedWithFileRowAndColumnAndTheDatabaseUncha
             },
             "第2行" },
         { "rows_repeated.xlsx",
-            [&](const QString& p) { writeXlsx(p, sheetXml(title + pointRow(2) + pointRow(3) + pointRow(3))); },
+            [&](const QString& p) {
+                writeXlsx(p, sheetXml(title + pointRow(2) + pointRow(3) + pointRow(3)));
+            },
             "第3行" },
         { "huge_part.xlsx",
-            [&](const QString& p) {
-                writeXlsx(p, sheetXml(title + QByteArray(MaxSheetBytes, ' ')));
-            },
-            "MB" },
+            [&](const QString& p) { writeXlsx(p, sheetXml(title + QByteArray(MaxSheetBytes, ' '))); }, "MB" },
         { "overflowing_minutes.xlsx",
-            [&](const QString& p) { writeXlsx(p, sheetXml(title + pointRow(2) + pointRow(3, "106-99999999999-30"))); },
+            [&](const QString& p) {
+                writeXlsx(p, sheetXml(title + pointRow(2) + pointRow(3, "106-99999999999-30")));
+            },
             "第3行第5列" },
         { "overflowing_degrees.csv",
-            [](const QString& p) { writeFile(p, "t\n1,1,1,,99999999999999999999-10-00,26.05\n"); }, "第2行第5列" },
+            [](const QString& p) { writeFile(p, "t\n1,1,1,,99999999999999999999-10-00,26.05\n"); },
+            "第2行第5列" },
         { "too_many_degrees.csv", [](const QString& p) { writeFile(p, "t\n1,1,1,,181-00-00,26.05\n"); },
             "第2行第5列" },
-        { "packed_degrees.csv", [](const QString& p) { writeFile(p, "t\n1,1,1,,99999999999999999999.5,26.05\n"); },
+        { "packed_degrees.csv",
+            [](const QString& p) { writeFile(p, "t\n1,1,1,,99999999999999999999.5,26.05\n"); },
             "第2行第5列" },
         { "huge.csv", [](const QString& p) { writeFile(p, "t\n" + QByteArray(MaxSheetBytes, '1')); }, "MB" },
         { "long_cell.csv",
@@ -173,7 +177,7 @@ TEST_F(HostileInputTest, SheetsAreRefusedWithFileRowAndColumnAndTheDatabaseUncha
         c.make(path);
         const CliResult r = cli({ "coords", "import", "--apply", "5", "--system", "80", path });
         EXPECT_EQ(r.exitCode, 1) << c.name << ": " << r.err.toStdString();
-        EXPECT_TRUE(r.err.startsWith(path + QStringLiteral(": ") )) << c.name << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith(path + QStringLiteral(": "))) << c.name << ": " << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.where))) << c.name << ": " << r.err.toStdString();
         EXPECT_EQ(readFile(m_db), before) << c.name;
         QFile::remove(path);
@@ -185,7 +189,8 @@ TEST_F(HostileInputTest, ReadingStopsAtAFarRowAfterThePoints)
     // Rows the file leaves out are empty rows: the points before them are the sheet.
     const QString path = file("gap.xlsx");
     const QByteArray title = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>地块号</t></is></c></row>";
-    writeXlsx(path, sheetXml(title + pointRow(2) + pointRow(3) + pointRow(4) + "<row r=\"1048576\">" + "</row>"));
+    writeXlsx(
+        path, sheetXml(title + pointRow(2) + pointRow(3) + pointRow(4) + "<row r=\"1048576\">" + "</row>"));
     QList<CoordRow> points;
     SheetError error;
     ASSERT_TRUE(ReadCoordSheet(path, &points, &error)) << describeSheetError(error).toStdString();
@@ -203,7 +208,8 @@ TEST_F(HostileInputTest, BombsAndFalseDatabasesAreRefusedBeforeAByteIsWritten)
     };
     const QList<Case> cases = {
         { "bomb.dat", QByteArray(big, '\0'), "Main.mdb" },
-        { "bomb_with_header.dat", databaseHeader(quint32(big / 4096)) + QByteArray(big - 4096, '\0'), "Main.mdb" },
+        { "bomb_with_header.dat", databaseHeader(quint32(big / 4096)) + QByteArray(big - 4096, '\0'),
+            "Main.mdb" },
         { "small_bomb.dat", QByteArray(8 * 1024 * 1024, '\0'), "不是有效的数据库" },
         { "wrong_page_count.dat", databaseHeader(2) + QByteArray(8 * 1024 * 1024 - 4096, '\0'), "页数" },
         { "text.dat", QByteArray(4096, 'x'), "不是有效的数据库" },
@@ -222,7 +228,8 @@ TEST_F(HostileInputTest, BombsAndFalseDatabasesAreRefusedBeforeAByteIsWritten)
         const QString target = file("out.mdb");
         int reported = -1;
         QString error;
-        EXPECT_EQ(extractPackageDatabase(path, target, DefaultPackageSizeLimit, {},
+        EXPECT_EQ(extractPackageDatabase(
+                      path, target, DefaultPackageSizeLimit, {},
                       [&](int position) { reported = qMax(reported, position); }, &error),
             ExchangeStatus::Refused)
             << c.name;
@@ -257,7 +264,8 @@ TEST(FailureAdvice, LibraryTextsGetAChineseSentenceOfWhatToDo)
         { "disk I/O error", "磁盘读写出错" },
     };
     for (const auto& [text, advice] : cases) {
-        const QString out = withFailureAdvice(QStringLiteral("无法写入报盘文件 a.dat：") + QLatin1String(text));
+        const QString out
+            = withFailureAdvice(QStringLiteral("无法写入报盘文件 a.dat：") + QLatin1String(text));
         EXPECT_TRUE(out.startsWith(QStringLiteral("无法写入报盘文件 a.dat："))) << text;
         EXPECT_TRUE(out.contains(QString::fromUtf8(advice))) << text << " gave " << out.toStdString();
     }
@@ -272,20 +280,24 @@ void addBigProject(const QString& db)
     ASSERT_TRUE(openDatabaseFile(db, "big", &error)) << error.toStdString();
     {
         QSqlQuery q(QSqlDatabase::database("big"));
-        for (const char* sql : { "insert into Mine_Proj values (2, '大项目', '050201', null, '4', '{AAAA}')",
-                 "insert into mine_prospect_base_apply (APPLY_ID, Mine_ID, projet_name, certificate_no, "
-                 "canton_location, geography_location, survey_mine_kind, survey_phase, total_area, "
-                 "work_task_purpose, missionary_fitout, workload, economy_kind, mine_obtain_method, "
-                 "project_property, local_invest, fund_manage_mode, write_table_date) values (1, 2, 'n', 'c', "
-                 "'520000', 'g', 'k', '1', '2', 't', 'f', 'w', '1', '1', '1', '9', 'm', '2024-01-01')",
-                 "insert into Mine_prospect_proposer_apply values (1, 1, 'p', 'a', 'l', 't', '550000', 'r', "
-                 "'b', 'n')",
-                 "insert into MINE_PROSPECT_COORD_APPLY80 (ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, X_COORD, "
-                 "Y_COORD) values (1, 1, 1, 1, 1, '106.3045', '26.0503'), (2, 1, 1, 1, 2, '106.3245', '26.0503'), "
-                 "(3, 1, 1, 1, 3, '106.3245', '26.0303')",
-                 "insert into FILE_LIST (ID, Mine_ID, File_name) values (1, 2, '扫描件')" })
+        for (const char* sql :
+            { "insert into Mine_Proj values (2, '大项目', '050201', null, '4', '{AAAA}')",
+                "insert into mine_prospect_base_apply (APPLY_ID, Mine_ID, projet_name, certificate_no, "
+                "canton_location, geography_location, survey_mine_kind, survey_phase, total_area, "
+                "work_task_purpose, missionary_fitout, workload, economy_kind, mine_obtain_method, "
+                "project_property, local_invest, fund_manage_mode, write_table_date) values (1, 2, 'n', 'c', "
+                "'520000', 'g', 'k', '1', '2', 't', 'f', 'w', '1', '1', '1', '9', 'm', '2024-01-01')",
+                "insert into Mine_prospect_proposer_apply values (1, 1, 'p', 'a', 'l', 't', '550000', 'r', "
+                "'b', 'n')",
+                "insert into MINE_PROSPECT_COORD_APPLY80 (ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, "
+                "X_COORD, "
+                "Y_COORD) values (1, 1, 1, 1, 1, '106.3000', '26.3000'), (2, 1, 1, 1, 2, '106.3200', "
+                "'26.3000'), "
+                "(3, 1, 1, 1, 3, '106.3200', '26.3200')",
+                "insert into FILE_LIST (ID, Mine_ID, File_name) values (1, 2, '扫描件')" })
             ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
-        ASSERT_TRUE(q.prepare("insert into FILE_SCAN (ID, pk_values, page_no, Scan_image) values (?, '1', ?, ?)"));
+        ASSERT_TRUE(
+            q.prepare("insert into FILE_SCAN (ID, pk_values, page_no, Scan_image) values (?, '1', ?, ?)"));
         for (int i = 1; i <= 12; ++i) {
             QByteArray page(4 * 1024 * 1024, Qt::Uninitialized);
             for (qsizetype j = 0; j < page.size(); j += 4)
@@ -347,7 +359,8 @@ TEST_F(HostileInputTest, TheNextCommandSweepsWhatAKilledExportImportOrPrintLeft)
         const CliResult next = cli({ "list" });
         EXPECT_EQ(next.exitCode, 0) << c.name;
         EXPECT_EQ(workLeft().join('\n').toStdString(), "") << c.name;
-        EXPECT_EQ(QDir(otherOut).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
+        EXPECT_EQ(
+            QDir(otherOut).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList())
             << c.name;
         EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList { QStringLiteral("大项目.dat") })

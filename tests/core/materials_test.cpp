@@ -197,7 +197,8 @@ TEST(MaterialNames, ExtensionsAndWhereTheNameIsKept)
         { QStringLiteral("p.Jpg"), QStringLiteral("JPG"), false, true, true },
         { QStringLiteral("d.pdf"), QStringLiteral("PDF"), false, true, true },
         { QStringLiteral("p.jpeg"), QStringLiteral("JPEG"), false, false, false },
-        { QStringLiteral("a.b.tif"), QStringLiteral("B.TIF"), false, false, false }, // after the first full stop
+        { QStringLiteral("a.b.tif"), QStringLiteral("B.TIF"), false, false,
+            false }, // after the first full stop
         { QStringLiteral("scan.tiff"), QStringLiteral("TIFF"), false, false, false },
         { QStringLiteral("noext"), QString(), false, false, false },
     };
@@ -209,8 +210,10 @@ TEST(MaterialNames, ExtensionsAndWhereTheNameIsKept)
         EXPECT_EQ(storesNameInTitle(c.name, ImportKind::Scan), c.scanTitle);
         EXPECT_TRUE(storesNameInTitle(c.name, ImportKind::Document));
     }
-    EXPECT_EQ(viewerCopyName(QStringLiteral("browse.tif"), QStringLiteral("a.TIF")), QStringLiteral("browse.tif"));
-    EXPECT_EQ(viewerCopyName(QStringLiteral("browse.tif"), QStringLiteral("p.Jpg")), QStringLiteral("browse.jpg"));
+    EXPECT_EQ(
+        viewerCopyName(QStringLiteral("browse.tif"), QStringLiteral("a.TIF")), QStringLiteral("browse.tif"));
+    EXPECT_EQ(
+        viewerCopyName(QStringLiteral("browse.tif"), QStringLiteral("p.Jpg")), QStringLiteral("browse.jpg"));
     EXPECT_EQ(viewerCopyName(QStringLiteral("view"), QStringLiteral("d.pdf")), QStringLiteral("view.pdf"));
     EXPECT_EQ(pageFileName(QStringLiteral("C:\\scans\\a.tif")), QStringLiteral("a.tif"));
     EXPECT_EQ(pageFileName(QStringLiteral("/home/u/b.jpg")), QStringLiteral("b.jpg"));

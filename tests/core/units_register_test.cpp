@@ -15,8 +15,9 @@ class UnitsRegisterTest : public DatabaseTest
 protected:
     QString name(const char* certificate) const
     {
-        return m_db->scalar("select survey_units from mine_survey_qualification where certificate_no=?",
-                       { QLatin1String(certificate) })
+        return m_db
+            ->scalar("select survey_units from mine_survey_qualification where certificate_no=?",
+                { QLatin1String(certificate) })
             .toString();
     }
     QString file(const char* fileName, const QByteArray& content) const
@@ -75,10 +76,8 @@ TEST_F(UnitsRegisterTest, ImportChecksTheWholeFileThenAddsAndUpdatesInOneGo)
         int row, column;
     } bad[] = {
         { "N1,新院一,,,\nDEMO5200000001,改名,,,\n123456789012345,太长,,,\n", 4, 1 },
-        { "N1,新院一,,,\n,无证号,,,\n", 3, 1 },
-        { "N1,新院一,,,\nN2,,地址,,\n", 3, 2 },
-        { "N1,新院一,,,\nN1,重复,,,\n", 3, 1 },
-        { "", 0, 0 }, // titles only
+        { "N1,新院一,,,\n,无证号,,,\n", 3, 1 }, { "N1,新院一,,,\nN2,,地址,,\n", 3, 2 },
+        { "N1,新院一,,,\nN1,重复,,,\n", 3, 1 }, { "", 0, 0 }, // titles only
     };
     for (const auto& c : bad) {
         UnitImportResult result;
@@ -102,7 +101,8 @@ TEST_F(UnitsRegisterTest, ImportChecksTheWholeFileThenAddsAndUpdatesInOneGo)
     }
     QString writeError;
     const QString xlsx = m_db->dir() + QStringLiteral("/units.xlsx");
-    ASSERT_TRUE(WriteSheetCells(xlsx, QStringLiteral("Sheet1"), cells, &writeError)) << writeError.toStdString();
+    ASSERT_TRUE(WriteSheetCells(xlsx, QStringLiteral("Sheet1"), cells, &writeError))
+        << writeError.toStdString();
     const QString csv = file("units.csv",
         Title + "N1,新院一,遵义,,\n,,,,\n N2 ,新院二,,固体矿产勘查乙级,赵六\nDEMO5200000001,改名的大队,,,\n");
     for (const QString& path : { csv, xlsx }) {
@@ -128,8 +128,8 @@ TEST_F(UnitsRegisterTest, ARefreshOfTheShippedDataKeepsTheUsersUnits)
     const int shipped = m_db->count("mine_survey_qualification");
     QString error;
     ASSERT_TRUE(AddSurveyUnit({ "U1", "用户登记的单位" }, mainDb(), &error));
-    ASSERT_TRUE(UpdateSurveyUnit(
-        "DEMO5200000002", { "DEMO5200000002", "用户改过名的大队" }, mainDb(), &error));
+    ASSERT_TRUE(
+        UpdateSurveyUnit("DEMO5200000002", { "DEMO5200000002", "用户改过名的大队" }, mainDb(), &error));
     ASSERT_TRUE(RemoveSurveyUnit("DEMO5200000003", mainDb(), &error));
     m_db->exec("delete from mine_canton_code");
     ASSERT_TRUE(refreshReferenceData(mainDb(), &error)) << error.toStdString();

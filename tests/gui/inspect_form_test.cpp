@@ -13,8 +13,8 @@
 #include "gui/pickers/TMine_SelSurveyUnit_F.h"
 #include "gui/shell/Tmine_main_F.h"
 #include "support/TestSupport.h"
-#include "support_gui/TypeText.h"
 #include "support_gui/FormTestSupport.h"
+#include "support_gui/TypeText.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -431,7 +431,8 @@ TEST_F(MaterialsFrameTest, JpegAndPdfPagesShowInTheViewer)
     EXPECT_TRUE(DialogScript::messages().isEmpty());
 
     // A page named .pdf that is no PDF is reported, not shown.
-    m_db->exec(QStringLiteral("update file_scan set Scan_image=? where title='one.pdf'"), { QByteArray("%PDF-x") });
+    m_db->exec(
+        QStringLiteral("update file_scan set Scan_image=? where title='one.pdf'"), { QByteArray("%PDF-x") });
     f->selectPage(0);
     f->btnView->click();
     EXPECT_FALSE(f->ImgEdit1->isImageDisplayed());

@@ -127,7 +127,8 @@ TEST_F(OpinionPagesTest, ViewOnlyRunShowsBothBureaus)
     auto again = open<TMine_ProspectApply_F>();
     OpinionPanel* wide = panel(*again, "DBGrid31");
     ASSERT_NE(wide, nullptr);
-    for (const int column : { int(OpinionSettingModel::ColPermitNo), int(OpinionSettingModel::ColValidFrom) }) {
+    for (const int column :
+        { int(OpinionSettingModel::ColPermitNo), int(OpinionSettingModel::ColValidFrom) }) {
         const QString text = wide->model()->index(0, column).data().toString();
         EXPECT_GE(wide->grid()->columnWidth(column), wide->grid()->fontMetrics().horizontalAdvance(text))
             << text.toStdString();

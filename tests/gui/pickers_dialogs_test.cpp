@@ -1,18 +1,18 @@
 // The picker dialogs and their launchers, driven through scripted dialogs.
 #include "gui/common/Dialogs.h"
 #include "gui/pickers/Launchers.h"
-#include "gui/pickers/TreePickerDialog.h"
 #include "gui/pickers/TMine_SelCanton_F.h"
 #include "gui/pickers/TMine_SelMineKind_F.h"
 #include "gui/pickers/TMine_SelSurveyUnit_F.h"
+#include "gui/pickers/TreePickerDialog.h"
 #include "support/TestSupport.h"
 #include "support_gui/TypeText.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace kq;
@@ -264,7 +264,8 @@ TEST_F(PickerDialogsTest, SurveyUnitRegisterIsKeptFromThePicker)
     kq::test::writeFile(sheet, "证号,单位\nN1,新院\nDEMO5200000002,改名队\n");
     DialogScript::pushFile(sheet);
     click("btnImportUnits");
-    EXPECT_EQ(DialogScript::messageTexts().last(), QStringLiteral("导入完成：新增 1 个勘查单位，更新 1 个。"));
+    EXPECT_EQ(
+        DialogScript::messageTexts().last(), QStringLiteral("导入完成：新增 1 个勘查单位，更新 1 个。"));
     EXPECT_EQ(picker.grid()->rowCount(), shipped + 1);
 }
 

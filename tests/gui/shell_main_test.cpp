@@ -483,7 +483,8 @@ TEST_F(ShellMainTest, PartialTransferGetsAnotherPartAndLosesItAgain)
     list("ListBox2")->setCurrentRow(1);
     DialogScript::pushAnswer(QMessageBox::No);
     QTest::mouseClick(tool("SbtnDeleteCoord"), Qt::LeftButton);
-    EXPECT_EQ(DialogScript::messageTexts().last(), QStringLiteral("是否删除申请表单“（保留部分）矿山名称”？"));
+    EXPECT_EQ(
+        DialogScript::messageTexts().last(), QStringLiteral("是否删除申请表单“（保留部分）矿山名称”？"));
     EXPECT_EQ(m_window->entryIds().size(), 3);
     DialogScript::pushAnswer(QMessageBox::Yes);
     QTest::mouseClick(tool("SbtnDeleteCoord"), Qt::LeftButton);

@@ -31,7 +31,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTest>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -423,10 +422,12 @@ TEST_F(TransferFormTest, TheTransferPageRepaintsWhatScrollsIn)
     }
     QWidget* view = scroll->viewport();
     const QRect area(view->mapTo(form.get(), QPoint(0, 0)), view->size());
-    const QImage shown = form->screen()->grabWindow(form->winId()).toImage().copy(area).convertToFormat(
-        QImage::Format_RGB32);
+    const QImage shown = form->screen()
+                             ->grabWindow(form->winId())
+                             .toImage()
+                             .copy(area)
+                             .convertToFormat(QImage::Format_RGB32);
     const QImage fresh = form->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), fresh.size());
     EXPECT_TRUE(shown == fresh);
 }
-

@@ -172,32 +172,46 @@ bool CopyDataSet(QSqlDatabase source, const QString& selectSql, const QVariantLi
     WriteTransaction tx(dest);
     if (!tx.begin(error))
         return false;
-    // One prepared insert per distinct set of non-null columns.
-    QHash<QString, QSqlQuery> inserts;
+    // The source columns the destination has, matched once: (source index, destination name),
+    // a destination column taken by the first source column of its name.
+    QList<int> sourceIndex;
+    QStringList targetNames;
+    const QSqlRecord srcRecord = src.record();
+    for (int i = 0; i < srcRecord.count(); ++i) {
+        const auto it = destColumns.constFind(srcRecord.fieldName(i).toLower());
+        if (it == destColumns.constEnd() || targetNames.contains(it.value(), Qt::CaseInsensitive))
+            continue;
+        sourceIndex << i;
+        targetNames << it.value();
+    }
+    // One prepared insert per distinct set of non-null columns, keyed by the row's null mask.
+    QHash<QByteArray, QSqlQuery> inserts;
+    QByteArray shape(sourceIndex.size(), '0');
+    QVariantList values;
     while (src.next()) {
-        const QSqlRecord rec = src.record();
-        QStringList cols;
-        QVariantList values;
-        for (int i = 0; i < rec.count(); ++i) {
-            const auto it = destColumns.constFind(rec.fieldName(i).toLower());
-            if (it == destColumns.constEnd() || rec.isNull(i))
-                continue;
-            if (cols.contains(it.value(), Qt::CaseInsensitive))
-                continue;
-            cols << it.value();
-            values << rec.value(i);
+        values.clear();
+        for (int c = 0; c < sourceIndex.size(); ++c) {
+            QVariant value = src.value(sourceIndex.at(c));
+            const bool set = !value.isNull();
+            shape[c] = set ? '1' : '0';
+            if (set)
+                values << std::move(value);
         }
-        const QString shape = cols.join(QLatin1Char(','));
         auto ins = inserts.find(shape);
         if (ins == inserts.end()) {
+            QStringList cols;
             QStringList marks;
-            for (int i = 0; i < cols.size(); ++i)
-                marks << QStringLiteral("?");
+            for (int c = 0; c < sourceIndex.size(); ++c) {
+                if (shape.at(c) == '1') {
+                    cols << targetNames.at(c);
+                    marks << QStringLiteral("?");
+                }
+            }
             QSqlQuery q(dest);
             const QString sql = cols.isEmpty()
                 ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(destTable)
                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(destTable, shape, marks.join(QLatin1Char(',')));
+                      .arg(destTable, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
             if (!q.prepare(sql)) {
                 setError(error, q.lastError().text());
                 return false;

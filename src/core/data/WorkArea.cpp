@@ -7,9 +7,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
-#include <memory>
-
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace kq {
@@ -74,8 +73,8 @@ constexpr QLatin1StringView PartialMark(".kqpart-");
 void removeOutside(const QString& path)
 {
     const QFileInfo info(path);
-    if (info.isAbsolute() && info.fileName().startsWith(QLatin1Char('.')) && info.fileName().contains(PartialMark)
-        && !info.isDir())
+    if (info.isAbsolute() && info.fileName().startsWith(QLatin1Char('.'))
+        && info.fileName().contains(PartialMark) && !info.isDir())
         QFile::remove(path);
 }
 
@@ -159,7 +158,8 @@ int sweepDeadRuns()
         return 0;
     const QString ownDir = runArea().dir;
     int swept = 0;
-    for (const QString& lockName : root.entryList({ QStringLiteral("run-*.lock") }, QDir::Files | QDir::Hidden)) {
+    for (const QString& lockName :
+        root.entryList({ QStringLiteral("run-*.lock") }, QDir::Files | QDir::Hidden)) {
         const QString id = lockName.chopped(5);
         if (root.filePath(id) == ownDir)
             continue;

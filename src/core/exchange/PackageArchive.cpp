@@ -1,5 +1,7 @@
 #include "core/exchange/PackageArchive.h"
 
+#include "core/data/StoreHelpers.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
@@ -10,12 +12,6 @@
 namespace kq {
 
 namespace {
-
-void setError(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-}
 
 QString zipErrorText(int code)
 {
@@ -65,7 +61,8 @@ bool checkDatabaseHeader(const QByteArray& header, qint64 entrySize, QString* wh
         return false;
     };
     const auto byte = [&header](int i) { return quint32(quint8(header.at(i))); };
-    const auto be32 = [&](int i) { return byte(i) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3); };
+    const auto be32
+        = [&](int i) { return byte(i) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3); };
     if (header.size() < DatabaseHeaderSize || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
         return refuse(QStringLiteral("文件头不是 SQLite 数据库的文件头"));
     qint64 pageSize = byte(16) << 8 | byte(17);
@@ -256,7 +253,8 @@ ExchangeStatus extractPackageDatabase(const QString& packagePath, const QString&
         return ExchangeStatus::Refused;
     }
     if (size < DatabaseHeaderSize) {
-        setError(error, QStringLiteral("报盘文件中的 Main.mdb 不是有效的数据库（太短），不能导入：%1").arg(packagePath));
+        setError(error,
+            QStringLiteral("报盘文件中的 Main.mdb 不是有效的数据库（太短），不能导入：%1").arg(packagePath));
         return ExchangeStatus::Refused;
     }
     const qint64 packed = (st.valid & ZIP_STAT_COMP_SIZE) ? qint64(st.comp_size) : -1;
@@ -266,7 +264,8 @@ ExchangeStatus extractPackageDatabase(const QString& packagePath, const QString&
     }
     if (size > PackageRatioFreeSize && size / qMax<qint64>(packed, 1) >= PackageMaxRatio) {
         setError(error,
-            QStringLiteral("报盘文件中的 Main.mdb 声称解压后有 %1，压缩前只有 %2，不是真实的数据库，不能导入：%3")
+            QStringLiteral(
+                "报盘文件中的 Main.mdb 声称解压后有 %1，压缩前只有 %2，不是真实的数据库，不能导入：%3")
                 .arg(megabytes(size), megabytes(packed), packagePath));
         return ExchangeStatus::Refused;
     }
@@ -315,17 +314,19 @@ ExchangeStatus extractPackageDatabase(const QString& packagePath, const QString&
         if (total < DatabaseHeaderSize) {
             // The header is judged before a byte is written; a short first read is completed.
             while (n < DatabaseHeaderSize && n < size) {
-                const zip_int64_t more
-                    = zip_fread(zf, buffer.data() + n, zip_uint64_t(qMin<qint64>(DatabaseHeaderSize, size) - n));
+                const zip_int64_t more = zip_fread(
+                    zf, buffer.data() + n, zip_uint64_t(qMin<qint64>(DatabaseHeaderSize, size) - n));
                 if (more <= 0)
                     break;
                 n += more;
             }
             QString why;
-            if (!checkDatabaseHeader(QByteArray(buffer.constData(), qMin<qsizetype>(n, DatabaseHeaderSize)), size, &why)) {
+            if (!checkDatabaseHeader(
+                    QByteArray(buffer.constData(), qMin<qsizetype>(n, DatabaseHeaderSize)), size, &why)) {
                 zip_fclose(zf);
                 return failWith(ExchangeStatus::Refused,
-                    QStringLiteral("报盘文件中的 Main.mdb 不是有效的数据库（%1），不能导入：%2").arg(why, packagePath));
+                    QStringLiteral("报盘文件中的 Main.mdb 不是有效的数据库（%1），不能导入：%2")
+                        .arg(why, packagePath));
             }
         }
         if (total + n > size) {

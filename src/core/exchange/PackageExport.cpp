@@ -18,7 +18,6 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <algorithm>
-#include <functional>
 
 namespace kq {
 
@@ -204,7 +203,8 @@ ExportResult exportPackage(const ExportRequest& request, const ExportProgress& p
     const QString runDir = runWorkDir(&workError);
     QTemporaryDir work(QDir(runDir).filePath(QStringLiteral("export-XXXXXX")));
     if (runDir.isEmpty() || !work.isValid()) {
-        r.error = QStringLiteral("无法建立临时文件夹：%1").arg(runDir.isEmpty() ? workError : work.errorString());
+        r.error
+            = QStringLiteral("无法建立临时文件夹：%1").arg(runDir.isEmpty() ? workError : work.errorString());
         return r;
     }
     const QString dbPath = work.filePath(QLatin1String(PackageEntryName));

@@ -1,9 +1,11 @@
 #include "core/geometry/BoundaryFile.h"
 
 #include "core/data/DataHelpers.h"
+#include "core/data/StoreHelpers.h"
 #include "core/geometry/CoordSheet.h"
 #include "core/geometry/GaussKruger.h"
 #include "core/geometry/GkSheet.h"
+#include "core/geometry/SheetCells.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -54,12 +56,19 @@ bool readSheet(const QString& path, BoundaryFormat format, CoordSystem system, c
     QList<CoordRow>* points, QString* note, SheetError* error)
 {
     constexpr int SheetColumns = 6;
+    // The title row and the rows after it up to the first without a plot number, as the
+    // coordinate sheet reads them; the whole set is needed to tell degrees from metres.
     QList<QStringList> cells;
+    const SheetRowSink collect = [&cells](int number, const QStringList& row) {
+        if (number != cells.size() + 1 || (number > 1 && (row.isEmpty() || row.first().trimmed().isEmpty())))
+            return false;
+        cells.append(row);
+        return true;
+    };
     // The reader of the format named, whatever the file's extension.
-    const QString kind = format == BoundaryFormat::Xls ? QStringLiteral("xls")
-        : format == BoundaryFormat::Xlsx               ? QStringLiteral("xlsx")
-                                                       : QStringLiteral("csv");
-    const bool read = StreamSheetCellsAs(kind, path, SheetColumns, collectSheetRows(&cells), error);
+    const bool read = format == BoundaryFormat::Xls ? StreamXlsCells(path, SheetColumns, collect, error)
+        : format == BoundaryFormat::Xlsx            ? StreamXlsxCells(path, SheetColumns, collect, error)
+                                                    : StreamCsvCells(path, SheetColumns, collect, error);
     if (!read)
         return false;
     bool metres = false;
@@ -84,10 +93,12 @@ bool ReadBoundaryFile(CoordSystem system, const QString& path, BoundaryFormat fo
     note->clear();
     points->clear();
     const QFileInfo info(path);
+    if (info.isDir()) {
+        err = { SheetError::Io, 0, 0, QStringLiteral("这是一个文件夹，不是坐标文件：%1").arg(path) };
+        return false;
+    }
     if (!info.isFile()) {
-        err = { SheetError::Io, 0, 0,
-            info.isDir() ? QStringLiteral("这是一个文件夹，不是坐标文件：%1").arg(path)
-                         : QStringLiteral("文件不存在：%1").arg(path) };
+        err = { SheetError::Io, 0, 0, QStringLiteral("文件不存在：%1").arg(path) };
         return false;
     }
     if (gisFormatOf(format) != GisFormat::None) {
@@ -125,35 +136,39 @@ bool ImportBoundaryFile(CoordSystem system, int applyId, const QString& path, Bo
     return true;
 }
 
-bool WriteBoundaryFile(CoordSystem system, const QList<CoordRow>& rows, const QString& projectName,
-    const QString& path, BoundaryFormat format, const BoundaryOptions& options, QString* note, QString* error)
-{
-    note->clear();
-    if (gisFormatOf(format) != GisFormat::None)
-        return WriteGisBoundary(path, gisFormatOf(format), system, rows, projectName, note, error);
-    QList<CoordRow> written = rows;
-    QStringList titles;
-    if (options.gkSheet) {
-        titles = QStringList { QStringLiteral("X（米）"), QStringLiteral("Y（米）") };
-        int zone = 0;
-        if (!PointsToGk(rows, system, options.gkZone, &written, &zone, error))
-            return false;
-        *note = QStringLiteral("X、Y 为%1高斯-克吕格3°带第%2带平面直角坐标（米，Y 前加带号）。")
-                    .arg(geographicName(system))
-                    .arg(zone);
-    }
-    return WriteCoordSheet(path, written, error, titles);
-}
-
 bool ExportBoundaryFile(CoordSystem system, int applyId, const QString& path, BoundaryFormat format,
     const BoundaryOptions& options, int* exported, QString* note, QSqlDatabase db, QString* error)
 {
-    note->clear();
     QList<CoordRow> rows;
     if (!ReadCoords(system, applyId, &rows, db, error))
         return false;
-    if (!WriteBoundaryFile(system, rows, applicationProjectName(applyId, db), path, format, options, note, error))
-        return false;
+    return ExportBoundaryRows(
+        system, rows, applicationProjectName(applyId, db), path, format, options, exported, note, error);
+}
+
+bool ExportBoundaryRows(CoordSystem system, const QList<CoordRow>& rows, const QString& projectName,
+    const QString& path, BoundaryFormat format, const BoundaryOptions& options, int* exported, QString* note,
+    QString* error)
+{
+    note->clear();
+    if (gisFormatOf(format) != GisFormat::None) {
+        if (!WriteGisBoundary(path, gisFormatOf(format), system, rows, projectName, note, error))
+            return false;
+    } else {
+        QList<CoordRow> written = rows;
+        QStringList titles;
+        if (options.gkSheet) {
+            titles = QStringList { QStringLiteral("X（米）"), QStringLiteral("Y（米）") };
+            int zone = 0;
+            if (!PointsToGk(rows, system, options.gkZone, &written, &zone, error))
+                return false;
+            *note = QStringLiteral("X、Y 为%1高斯-克吕格3°带第%2带平面直角坐标（米，Y 前加带号）。")
+                        .arg(geographicName(system))
+                        .arg(zone);
+        }
+        if (!WriteCoordSheet(path, written, error, titles))
+            return false;
+    }
     if (exported)
         *exported = int(rows.size());
     return true;
@@ -162,7 +177,7 @@ bool ExportBoundaryFile(CoordSystem system, int applyId, const QString& path, Bo
 QString applicationProjectName(int applyId, QSqlDatabase db)
 {
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral("select b.projet_name, p.Proj_Name from mine_prospect_base_apply b "
                            "left join Mine_Proj p on p.Mine_ID=b.Mine_ID where b.APPLY_ID=?"),
             { applyId })

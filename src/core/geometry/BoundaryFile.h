@@ -35,14 +35,16 @@ bool ImportBoundaryFile(CoordSystem system, int applyId, const QString& path, Bo
     const BoundaryOptions& options, int* imported, QString* note, const CoordAppender& append = {},
     QSqlDatabase db = mainDb(), SheetError* error = nullptr);
 
-// Writes the given points of `system` as `format` to `path`; `projectName` goes into GIS files.
-bool WriteBoundaryFile(CoordSystem system, const QList<CoordRow>& rows, const QString& projectName,
-    const QString& path, BoundaryFormat format, const BoundaryOptions& options, QString* note, QString* error);
-
 // Writes the system's points of the application as `format` to `path`; `note` as above.
 bool ExportBoundaryFile(CoordSystem system, int applyId, const QString& path, BoundaryFormat format,
     const BoundaryOptions& options, int* exported, QString* note, QSqlDatabase db = mainDb(),
     QString* error = nullptr);
+
+// The same for points given by the caller (a form's points as shown, unsaved edits included);
+// `projectName` is written into GIS files.
+bool ExportBoundaryRows(CoordSystem system, const QList<CoordRow>& rows, const QString& projectName,
+    const QString& path, BoundaryFormat format, const BoundaryOptions& options, int* exported, QString* note,
+    QString* error);
 
 // The project name written into GIS files: the application's project name, else its
 // project's name.

@@ -1,6 +1,7 @@
 #include "core/geometry/BoundaryStore.h"
 
 #include "core/data/DataHelpers.h"
+#include "core/data/StoreHelpers.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -32,7 +33,7 @@ bool readRows(CoordSystem system, const QString& where, const QVariantList& bind
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral("select ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, CIRCLE_CHARACTER, X_COORD, "
                            "Y_COORD from %1 %2 order by APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, ID")
                 .arg(coordTable(system), where),
@@ -101,8 +102,8 @@ bool ReadApplicationBoundary(
 {
     *found = false;
     QSqlQuery q(db);
-    if (!RunQuery(
-            1, q, QLatin1String(OwnerSelect) + QStringLiteral("where b.APPLY_ID=?"), { applyId }, error))
+    if (!selectFirst(
+            q, QLatin1String(OwnerSelect) + QStringLiteral("where b.APPLY_ID=?"), { applyId }, error))
         return false;
     if (!q.isValid())
         return true;
@@ -123,7 +124,7 @@ bool ReadAllApplicationBoundaries(QList<ApplicationBoundary>* apps, QSqlDatabase
     apps->clear();
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!RunQuery(1, q, QLatin1String(OwnerSelect) + QStringLiteral("order by b.APPLY_ID"), {}, error))
+    if (!selectFirst(q, QLatin1String(OwnerSelect) + QStringLiteral("order by b.APPLY_ID"), {}, error))
         return false;
     for (bool row = q.isValid(); row; row = q.next())
         apps->append(ownerFrom(q));
@@ -143,7 +144,7 @@ bool ProjectBoundaryFaults(const QString& mineId, QStringList* faults, QSqlDatab
     QList<int> applyIds;
     {
         QSqlQuery q(db);
-        if (!RunQuery(1, q,
+        if (!selectFirst(q,
                 QStringLiteral(
                     "select APPLY_ID from mine_prospect_base_apply where Mine_ID=? order by APPLY_ID"),
                 { mineId }, error))

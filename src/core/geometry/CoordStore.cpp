@@ -6,11 +6,64 @@
 #include "core/geometry/CoordRing.h"
 #include "core/geometry/CoordSheet.h"
 
+#include <QHash>
+#include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace kq {
 
 namespace {
+
+const char* const InsertCoordSql
+    = "insert into %1 (ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, CIRCLE_CHARACTER, X_COORD, Y_COORD) "
+      "values (?, ?, ?, ?, ?, ?, ?, ?)";
+
+// Inserts many points of one application: the keys are allocated once (the table's largest
+// key + 1, then counted on) and one prepared statement is bound again for every row. Runs
+// inside the caller's transaction, which keeps the allocated keys free of other writers.
+class CoordInserter
+{
+public:
+    CoordInserter(CoordSystem system, int applyId, QSqlDatabase db)
+        : m_system(system)
+        , m_applyId(applyId)
+        , m_db(db)
+        , m_query(db)
+    {
+    }
+
+    bool insert(CoordRow* row, QString* error)
+    {
+        if (m_nextId == 0) {
+            m_nextId = GetNewId(coordTable(m_system), QStringLiteral("ID"), m_db, error);
+            if (m_nextId <= 0)
+                return false;
+            if (!m_query.prepare(QString::fromLatin1(InsertCoordSql).arg(coordTable(m_system)))) {
+                setError(error, m_query.lastError().text());
+                return false;
+            }
+        }
+        const QVariantList values { m_nextId, m_applyId, row->plotId, row->circleId, row->pointId,
+            row->character, row->x, row->y };
+        for (int i = 0; i < values.size(); ++i)
+            m_query.bindValue(i, values.at(i));
+        if (!m_query.exec()) {
+            setError(error, m_query.lastError().text());
+            return false;
+        }
+        row->id = m_nextId++;
+        row->applyId = m_applyId;
+        return true;
+    }
+
+private:
+    CoordSystem m_system;
+    int m_applyId;
+    QSqlDatabase m_db;
+    QSqlQuery m_query;
+    int m_nextId = 0;
+};
 
 } // namespace
 
@@ -45,40 +98,70 @@ bool InsertCoordRow(CoordSystem system, int applyId, CoordRow* row, QSqlDatabase
     WriteTransaction tx(db);
     if (!tx.begin(error))
         return false;
-    const int id = GetNewId(coordTable(system), QStringLiteral("ID"), db, error);
-    if (id <= 0)
+    CoordRow inserted = *row;
+    CoordInserter inserter(system, applyId, db);
+    if (!inserter.insert(&inserted, error) || !tx.commit(error))
         return false;
-    QSqlQuery q(db);
-    if (!execute(q,
-            QStringLiteral(
-                "insert into %1 (ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, CIRCLE_CHARACTER, X_COORD, "
-                "Y_COORD) values (?, ?, ?, ?, ?, ?, ?, ?)")
-                .arg(coordTable(system)),
-            { id, applyId, row->plotId, row->circleId, row->pointId, row->character, row->x, row->y }, error))
-        return false;
-    if (!tx.commit(error))
-        return false;
-    row->id = id;
-    row->applyId = applyId;
+    *row = inserted;
     return true;
 }
 
-bool UpdateCoordRow(CoordSystem system, const CoordRow& row, QSqlDatabase db, QString* error)
+namespace {
+
+// Updates points one prepared statement at a time; fails when a row is gone.
+class CoordUpdater
 {
-    QSqlQuery q(db);
-    if (!execute(q,
-            QStringLiteral(
+public:
+    CoordUpdater(CoordSystem system, QSqlDatabase db)
+        : m_system(system)
+        , m_query(db)
+    {
+    }
+
+    bool update(const CoordRow& row, QString* error)
+    {
+        if (!m_prepared) {
+            m_prepared = m_query.prepare(QStringLiteral(
                 "update %1 set APPLY_ID=?, PLOT_ID=?, CIRCLE_ID=?, POINT_ID=?, CIRCLE_CHARACTER=?, "
                 "X_COORD=?, Y_COORD=? where ID=?")
-                .arg(coordTable(system)),
-            { row.applyId, row.plotId, row.circleId, row.pointId, row.character, row.x, row.y, row.id },
-            error))
-        return false;
-    if (q.numRowsAffected() != 1) {
-        setError(error, QStringLiteral("坐标记录 %1 已不存在").arg(row.id));
-        return false;
+                                             .arg(coordTable(m_system)));
+            if (!m_prepared) {
+                setError(error, m_query.lastError().text());
+                return false;
+            }
+        }
+        const QVariantList values { row.applyId, row.plotId, row.circleId, row.pointId, row.character, row.x,
+            row.y, row.id };
+        for (int i = 0; i < values.size(); ++i)
+            m_query.bindValue(i, values.at(i));
+        if (!m_query.exec()) {
+            setError(error, m_query.lastError().text());
+            return false;
+        }
+        if (m_query.numRowsAffected() != 1) {
+            setError(error, QStringLiteral("坐标记录 %1 已不存在").arg(row.id));
+            return false;
+        }
+        return true;
     }
-    return true;
+
+private:
+    CoordSystem m_system;
+    QSqlQuery m_query;
+    bool m_prepared = false;
+};
+
+bool sameStored(const CoordRow& a, const CoordRow& b)
+{
+    return a.applyId == b.applyId && a.plotId == b.plotId && a.circleId == b.circleId
+        && a.pointId == b.pointId && a.character == b.character && a.x == b.x && a.y == b.y;
+}
+
+} // namespace
+
+bool UpdateCoordRow(CoordSystem system, const CoordRow& row, QSqlDatabase db, QString* error)
+{
+    return CoordUpdater(system, db).update(row, error);
 }
 
 bool UpdateCoordRows(CoordSystem system, const QList<CoordRow>& rows, QSqlDatabase db, QString* error)
@@ -86,8 +169,26 @@ bool UpdateCoordRows(CoordSystem system, const QList<CoordRow>& rows, QSqlDataba
     WriteTransaction tx(db);
     if (!tx.begin(error))
         return false;
+    // The stored points of the applications concerned, read once: only rows that differ
+    // from them are written.
+    QHash<int, CoordRow> stored;
+    QSet<int> applications;
     for (const CoordRow& row : rows) {
-        if (!UpdateCoordRow(system, row, db, error))
+        if (applications.contains(row.applyId))
+            continue;
+        applications.insert(row.applyId);
+        QList<CoordRow> current;
+        if (!ReadCoords(system, row.applyId, &current, db, error))
+            return false;
+        for (const CoordRow& c : current)
+            stored.insert(c.id, c);
+    }
+    CoordUpdater updater(system, db);
+    for (const CoordRow& row : rows) {
+        const auto it = stored.constFind(row.id);
+        if (it != stored.constEnd() && sameStored(*it, row))
+            continue;
+        if (!updater.update(row, error))
             return false;
     }
     return tx.commit(error);
@@ -110,8 +211,9 @@ bool AppendCoordAfter(
     QList<int> renumbered;
     const int index = insertPointAfter(rows, current, CoordRow(), &renumbered);
     // Later rows first take their new numbers, then the new row goes in.
+    CoordUpdater updater(system, db);
     for (int i : renumbered) {
-        if (!UpdateCoordRow(system, rows.at(i), db, error))
+        if (!updater.update(rows.at(i), error))
             return false;
     }
     if (!InsertCoordRow(system, applyId, &rows[index], db, error))
@@ -146,8 +248,9 @@ CoordDeleteResult DeleteCoord(CoordSystem system, int applyId, int rowId, QSqlDa
         return CoordDeleteResult::Failed;
     QList<int> renumbered;
     removePoint(rows, index, &renumbered);
+    CoordUpdater updater(system, db);
     for (int i : renumbered) {
-        if (!UpdateCoordRow(system, rows.at(i), db, error))
+        if (!updater.update(rows.at(i), error))
             return CoordDeleteResult::Failed;
     }
     return tx.commit(error) ? CoordDeleteResult::Deleted : CoordDeleteResult::Failed;
@@ -163,8 +266,9 @@ bool ReplaceCoords(CoordSystem system, int applyId, const QList<CoordRow>& point
     if (!execute(
             q, QStringLiteral("delete from %1 where APPLY_ID=?").arg(coordTable(system)), { applyId }, error))
         return false;
+    CoordInserter inserter(system, applyId, db);
     for (CoordRow point : points) {
-        const bool ok = append ? append(point, error) : InsertCoordRow(system, applyId, &point, db, error);
+        const bool ok = append ? append(point, error) : inserter.insert(&point, error);
         if (!ok)
             return false;
     }

@@ -85,7 +85,8 @@ bool ParseCoordText(const QString& input, QString* packed, QString* error)
                 text.isEmpty() ? QStringLiteral("坐标为空") : QStringLiteral("“%1”不是数字").arg(text));
             return false;
         }
-        QStringView whole = QStringView(text).left(text.indexOf(QLatin1Char('.')) < 0 ? text.size() : text.indexOf(QLatin1Char('.')));
+        QStringView whole = QStringView(text).left(
+            text.indexOf(QLatin1Char('.')) < 0 ? text.size() : text.indexOf(QLatin1Char('.')));
         if (whole.startsWith(QLatin1Char('+')))
             whole = whole.mid(1);
         if (boundedValue(whole, MaxDegrees) < 0) {

@@ -23,9 +23,9 @@ QString cellAt(const QStringList& row, int column)
 bool isMetres(const QString& text)
 {
     double v = 0;
-    // Beyond any zone-prefixed Y (at most 8 digits before the point) it is no metre value
-    // either; the degree reader then names the cell.
-    return parseDecimalText(text, &v) && std::fabs(v) >= 1000.0 && std::fabs(v) < 1e9;
+    // Rectangular coordinates run from 1 km to a zone-led easting below 100,000 km; anything
+    // larger is no coordinate at all and is left to the degree check, which names its cell.
+    return parseDecimalText(text, &v) && std::fabs(v) >= 1000.0 && std::fabs(v) < 1e8;
 }
 
 // One converter per zone, made when first needed.

@@ -19,12 +19,6 @@ QString sheetKind(const QString& path)
 
 bool StreamSheetCells(const QString& path, int maxColumns, const SheetRowSink& sink, SheetError* error)
 {
-    return StreamSheetCellsAs(sheetKind(path), path, maxColumns, sink, error);
-}
-
-bool StreamSheetCellsAs(
-    const QString& kind, const QString& path, int maxColumns, const SheetRowSink& sink, SheetError* error)
-{
     const QFileInfo info(path);
     if (info.isDir()) {
         *error = { SheetError::Io, 0, 0, QStringLiteral("这是一个文件夹，不是表格文件：%1").arg(path) };
@@ -38,6 +32,7 @@ bool StreamSheetCellsAs(
         *error = { SheetError::Io, 0, 0, QStringLiteral("文件不能读取：%1").arg(path) };
         return false;
     }
+    const QString kind = sheetKind(path);
     if (kind == QLatin1String("xls"))
         return StreamXlsCells(path, maxColumns, sink, error);
     if (kind == QLatin1String("xlsx"))
@@ -49,21 +44,19 @@ bool StreamSheetCellsAs(
     return false;
 }
 
-SheetRowSink collectSheetRows(QList<QStringList>* rows)
+bool ReadSheetCells(const QString& path, int maxColumns, QList<QStringList>* rows, SheetError* error)
 {
     rows->clear();
     // Rows are numbered at most MaxSheetRows, so the padding below is bounded as well.
-    return [rows](int number, const QStringList& cells) {
-        while (rows->size() < number - 1)
-            rows->append(QStringList());
-        rows->append(cells);
-        return true;
-    };
-}
-
-bool ReadSheetCells(const QString& path, int maxColumns, QList<QStringList>* rows, SheetError* error)
-{
-    return StreamSheetCells(path, maxColumns, collectSheetRows(rows), error);
+    return StreamSheetCells(
+        path, maxColumns,
+        [rows](int number, const QStringList& cells) {
+            while (rows->size() < number - 1)
+                rows->append(QStringList());
+            rows->append(cells);
+            return true;
+        },
+        error);
 }
 
 bool WriteSheetCells(
@@ -84,8 +77,8 @@ bool WriteSheetCells(
             *error = QStringLiteral("文件不能写入：%1（%2）").arg(path, why);
         return false;
     }
-    const QString built = QDir(work).filePath(
-        QStringLiteral("sheet-") + QUuid::createUuid().toString(QUuid::Id128).left(12) + QLatin1Char('.') + kind);
+    const QString built = QDir(work).filePath(QStringLiteral("sheet-")
+        + QUuid::createUuid().toString(QUuid::Id128).left(12) + QLatin1Char('.') + kind);
     bool ok = false;
     if (kind == QLatin1String("xls"))
         ok = WriteXlsCells(built, sheetName, rows, error);

@@ -47,13 +47,6 @@ using SheetRowSink = std::function<bool(int number, const QStringList& cells)>;
 // refused with the row and column where that is known.
 bool StreamSheetCells(const QString& path, int maxColumns, const SheetRowSink& sink, SheetError* error);
 
-// As StreamSheetCells, with the reader of `kind` ("xls", "xlsx", "csv") whatever the name.
-bool StreamSheetCellsAs(
-    const QString& kind, const QString& path, int maxColumns, const SheetRowSink& sink, SheetError* error);
-
-// A sink that keeps every row in `rows` (cleared first), rows left out as empty lists.
-SheetRowSink collectSheetRows(QList<QStringList>* rows);
-
 // The readers behind StreamSheetCells, one per format.
 bool StreamXlsCells(const QString& path, int maxColumns, const SheetRowSink& sink, SheetError* error);
 bool StreamXlsxCells(const QString& path, int maxColumns, const SheetRowSink& sink, SheetError* error);

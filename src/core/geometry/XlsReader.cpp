@@ -4,10 +4,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <freexl.h>
-
 #include <cerrno>
 #include <csignal>
+#include <freexl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,8 +51,10 @@ bool readWithFreeXl(const QString& path, int maxColumns, const SheetRowSink& sin
         if (code == FREEXL_FILE_NOT_FOUND || code == FREEXL_INSUFFICIENT_MEMORY)
             *error = { SheetError::Io, 0, 0, QStringLiteral("文件不能读取：%1").arg(path) };
         else
-            *error = { SheetError::Content, 0, 0,
-                QStringLiteral("不是 Excel 97-2003 工作簿（.xls），或文件已损坏（FreeXL 错误 %1）").arg(code) };
+            *error = {
+                SheetError::Content, 0, 0,
+                QStringLiteral("不是 Excel 97-2003 工作簿（.xls），或文件已损坏（FreeXL 错误 %1）").arg(code)
+            };
         return false;
     };
     {
@@ -62,7 +63,8 @@ bool readWithFreeXl(const QString& path, int maxColumns, const SheetRowSink& sin
         if (opened != FREEXL_OK)
             return openFailed(opened);
         unsigned int info = 0;
-        if (freexl_get_info(probe.handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info != FREEXL_BIFF_PLAIN) {
+        if (freexl_get_info(probe.handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK
+            && info != FREEXL_BIFF_PLAIN) {
             *error = { SheetError::Content, 0, 0, QStringLiteral("工作簿有密码保护，不能读取") };
             return false;
         }
@@ -182,14 +184,16 @@ bool StreamXlsCells(const QString& path, int maxColumns, const SheetRowSink& sin
     // rows come back through a pipe and are bounded again on this side.
     int fds[2];
     if (::pipe(fds) != 0) {
-        *error = { SheetError::Io, 0, 0, QStringLiteral("文件不能读取：%1（%2）").arg(path, qt_error_string(errno)) };
+        *error = { SheetError::Io, 0, 0,
+            QStringLiteral("文件不能读取：%1（%2）").arg(path, qt_error_string(errno)) };
         return false;
     }
     const pid_t child = ::fork();
     if (child < 0) {
         ::close(fds[0]);
         ::close(fds[1]);
-        *error = { SheetError::Io, 0, 0, QStringLiteral("文件不能读取：%1（%2）").arg(path, qt_error_string(errno)) };
+        *error = { SheetError::Io, 0, 0,
+            QStringLiteral("文件不能读取：%1（%2）").arg(path, qt_error_string(errno)) };
         return false;
     }
     if (child == 0) {
@@ -262,8 +266,7 @@ bool StreamXlsCells(const QString& path, int maxColumns, const SheetRowSink& sin
     if (answered && result)
         ::kill(child, SIGKILL); // the rest is not wanted; the child may still be writing
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     if (!answered)
         *error = { SheetError::Content, 0, 0,
             QStringLiteral("不是 Excel 97-2003 工作簿（.xls），或文件已损坏：读取时程序库异常终止") };

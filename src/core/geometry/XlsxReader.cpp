@@ -27,7 +27,11 @@ struct ZipArchive
 class ZipPartDevice : public QIODevice
 {
 public:
-    explicit ZipPartDevice(zip_file_t* file) : m_file(file) { open(QIODevice::ReadOnly); }
+    explicit ZipPartDevice(zip_file_t* file)
+        : m_file(file)
+    {
+        open(QIODevice::ReadOnly);
+    }
     ~ZipPartDevice() override
     {
         close();
@@ -194,7 +198,8 @@ bool StreamXlsxCells(const QString& path, int maxColumns, const SheetRowSink& si
         case PartOpen::Opened:
             return true;
         case PartOpen::Missing:
-            return missingOk ? true : refused(QStringLiteral("不是 Excel 工作簿（.xlsx）：缺少 %1").arg(part));
+            return missingOk ? true
+                             : refused(QStringLiteral("不是 Excel 工作簿（.xlsx）：缺少 %1").arg(part));
         case PartOpen::TooLarge:
             return refused(tooLargeText(part));
         case PartOpen::Unreadable:
@@ -203,13 +208,14 @@ bool StreamXlsxCells(const QString& path, int maxColumns, const SheetRowSink& si
         return refused(QStringLiteral("%1 不能读取，文件已损坏").arg(part));
     };
     // The outcome of reading a part to its end or to where the caller stopped.
-    const auto partError = [&](const QString& part, const QXmlStreamReader& xml, const ZipPartDevice& device) {
-        if (device.tooLarge())
-            return refused(tooLargeText(part));
-        if (device.damaged())
-            return refused(QStringLiteral("%1 不能读取，文件已损坏").arg(part));
-        return refused(QStringLiteral("%1 格式不正确：%2").arg(part, xml.errorString()));
-    };
+    const auto partError
+        = [&](const QString& part, const QXmlStreamReader& xml, const ZipPartDevice& device) {
+              if (device.tooLarge())
+                  return refused(tooLargeText(part));
+              if (device.damaged())
+                  return refused(QStringLiteral("%1 不能读取，文件已损坏").arg(part));
+              return refused(QStringLiteral("%1 格式不正确：%2").arg(part, xml.errorString()));
+          };
 
     const QString workbookPart = QStringLiteral("xl/workbook.xml");
     std::unique_ptr<ZipPartDevice> device;
@@ -337,7 +343,8 @@ bool StreamXlsxCells(const QString& path, int maxColumns, const SheetRowSink& si
             }
         }
         if (col >= MaxSheetColumns) {
-            *error = { SheetError::Content, rowNumber, 0, QStringLiteral("一行的单元格超过 %1 个").arg(MaxSheetColumns) };
+            *error = { SheetError::Content, rowNumber, 0,
+                QStringLiteral("一行的单元格超过 %1 个").arg(MaxSheetColumns) };
             return false;
         }
         nextColumn = col + 1;

@@ -88,7 +88,8 @@ QString viewerCopyName(const QString& browseName, const QString& pageName)
         return browseName;
     // A scan of another kind keeps the browse name's stem with its own extension.
     const qsizetype dot = browseName.lastIndexOf(QLatin1Char('.'));
-    return (dot > 0 ? browseName.left(dot) : browseName) + QLatin1Char('.') + nameExtension(pageName).toLower();
+    return (dot > 0 ? browseName.left(dot) : browseName) + QLatin1Char('.')
+        + nameExtension(pageName).toLower();
 }
 
 bool storesNameInTitle(const QString& name, ImportKind kind)

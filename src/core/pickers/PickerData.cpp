@@ -4,7 +4,6 @@
 
 #include <QCollator>
 #include <QSqlQuery>
-
 #include <algorithm>
 
 namespace kq {

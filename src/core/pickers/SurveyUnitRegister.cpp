@@ -1,6 +1,7 @@
 #include "core/pickers/SurveyUnitRegister.h"
 
 #include "core/data/DataHelpers.h"
+#include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
 
 #include <QSqlQuery>
@@ -17,15 +18,10 @@ SurveyUnit trimmed(const SurveyUnit& u)
         u.legalRepresentative.trimmed() };
 }
 
-QVariant textOrNull(const QString& text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
-
 bool certificateExists(const QString& certificateNo, bool* exists, QSqlDatabase db, QString* error)
 {
     QSqlQuery q(db);
-    if (!RunQuery(1, q, QStringLiteral("select 1 from mine_survey_qualification where certificate_no=?"),
+    if (!selectFirst(q, QStringLiteral("select 1 from mine_survey_qualification where certificate_no=?"),
             { certificateNo }, error))
         return false;
     *exists = q.isValid();
@@ -84,9 +80,10 @@ bool AddSurveyUnit(const SurveyUnit& input, QSqlDatabase db, QString* error)
         return false;
     }
     QSqlQuery q(db);
-    if (!RunQuery(2, q,
-            QStringLiteral("insert into mine_survey_qualification (certificate_no, survey_units, units_address, "
-                           "approve_operation, Legal_representative) values (?, ?, ?, ?, ?)"),
+    if (!execute(q,
+            QStringLiteral(
+                "insert into mine_survey_qualification (certificate_no, survey_units, units_address, "
+                "approve_operation, Legal_representative) values (?, ?, ?, ?, ?)"),
             { u.certificateNo, u.name, textOrNull(u.address), textOrNull(u.approveOperation),
                 textOrNull(u.legalRepresentative) },
             error))
@@ -113,9 +110,10 @@ bool UpdateSurveyUnit(const QString& certificateNo, const SurveyUnit& input, QSq
         }
     }
     QSqlQuery q(db);
-    if (!RunQuery(2, q,
-            QStringLiteral("update mine_survey_qualification set certificate_no=?, survey_units=?, "
-                           "units_address=?, approve_operation=?, Legal_representative=? where certificate_no=?"),
+    if (!execute(q,
+            QStringLiteral(
+                "update mine_survey_qualification set certificate_no=?, survey_units=?, "
+                "units_address=?, approve_operation=?, Legal_representative=? where certificate_no=?"),
             { u.certificateNo, u.name, textOrNull(u.address), textOrNull(u.approveOperation),
                 textOrNull(u.legalRepresentative), certificateNo },
             error))
@@ -131,7 +129,7 @@ bool UpdateSurveyUnit(const QString& certificateNo, const SurveyUnit& input, QSq
 bool RemoveSurveyUnit(const QString& certificateNo, QSqlDatabase db, QString* error)
 {
     QSqlQuery q(db);
-    if (!RunQuery(2, q, QStringLiteral("delete from mine_survey_qualification where certificate_no=?"),
+    if (!execute(q, QStringLiteral("delete from mine_survey_qualification where certificate_no=?"),
             { certificateNo }, error))
         return false;
     if (q.numRowsAffected() != 1) {
@@ -147,7 +145,7 @@ bool FindSurveyUnit(const QString& certificateNo, SurveyUnit* unit, QSqlDatabase
     if (error)
         error->clear();
     QSqlQuery q(db);
-    if (!RunQuery(1, q,
+    if (!selectFirst(q,
             QStringLiteral("select certificate_no, survey_units, units_address, approve_operation, "
                            "Legal_representative from mine_survey_qualification where certificate_no=?"),
             { certificateNo }, error))
@@ -170,7 +168,8 @@ bool ParseSurveyUnitSheet(const QList<QStringList>& cells, QList<SurveyUnit>* un
             blank = blank && cell.trimmed().isEmpty();
         if (blank)
             continue;
-        const SurveyUnit u = trimmed({ row.value(0), row.value(1), row.value(2), row.value(3), row.value(4) });
+        const SurveyUnit u
+            = trimmed({ row.value(0), row.value(1), row.value(2), row.value(3), row.value(4) });
         const auto fail = [&](int column, const QString& text) {
             if (error)
                 *error = { SheetError::Content, r + 1, column, text };
@@ -179,9 +178,13 @@ bool ParseSurveyUnitSheet(const QList<QStringList>& cells, QList<SurveyUnit>* un
         if (u.certificateNo.isEmpty())
             return fail(1, QStringLiteral("资格证号不能为空"));
         if (u.certificateNo.size() > CertificateNoLength)
-            return fail(1, QStringLiteral("资格证号“%1”超过%2个字符").arg(u.certificateNo).arg(CertificateNoLength));
+            return fail(
+                1, QStringLiteral("资格证号“%1”超过%2个字符").arg(u.certificateNo).arg(CertificateNoLength));
         if (seen.contains(u.certificateNo))
-            return fail(1, QStringLiteral("资格证号“%1”与第%2行重复").arg(u.certificateNo).arg(seen.value(u.certificateNo)));
+            return fail(1,
+                QStringLiteral("资格证号“%1”与第%2行重复")
+                    .arg(u.certificateNo)
+                    .arg(seen.value(u.certificateNo)));
         if (u.name.isEmpty())
             return fail(2, QStringLiteral("勘查单位名称不能为空"));
         seen.insert(u.certificateNo, r + 1);

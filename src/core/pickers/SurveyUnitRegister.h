@@ -35,8 +35,8 @@ bool AddSurveyUnit(const SurveyUnit& unit, QSqlDatabase db = mainDb(), QString* 
 
 // Replaces the unit registered under `certificateNo` (its number may change, unless the new
 // number belongs to another unit).
-bool UpdateSurveyUnit(
-    const QString& certificateNo, const SurveyUnit& unit, QSqlDatabase db = mainDb(), QString* error = nullptr);
+bool UpdateSurveyUnit(const QString& certificateNo, const SurveyUnit& unit, QSqlDatabase db = mainDb(),
+    QString* error = nullptr);
 
 bool RemoveSurveyUnit(const QString& certificateNo, QSqlDatabase db = mainDb(), QString* error = nullptr);
 
@@ -54,8 +54,8 @@ struct UnitImportResult
     int updated = 0;
 };
 bool ParseSurveyUnitSheet(const QList<QStringList>& cells, QList<SurveyUnit>* units, SheetError* error);
-bool ImportSurveyUnits(const QString& path, UnitImportResult* result, QSqlDatabase db = mainDb(),
-    SheetError* error = nullptr);
+bool ImportSurveyUnits(
+    const QString& path, UnitImportResult* result, QSqlDatabase db = mainDb(), SheetError* error = nullptr);
 
 // Rows of the register in its display form.
 SurveyUnit toSurveyUnit(const SurveyUnitRow& row);

@@ -36,27 +36,34 @@ QString entryCaptionPrefix(const QString& busiNo, const QString& attornType, con
 
 namespace {
 
-bool completeItem(const QString& busiNo, ProjectItem* item, QSqlDatabase db, QString* error)
+// Projects with what their captions need, in one query: a transfer project's kind is the
+// Attorntype of its first application's first transfer row, a change project's the Apply_type
+// of its first change record (each found through its index). `where` filters Mine_Proj p.
+QString projectSelect(const QString& where)
 {
-    QSqlQuery q(db);
-    if (busiNo == Busi::Transfer) {
-        if (!selectFirst(q,
-                QStringLiteral("select Attorntype from mine_prospect_transfer_apply where apply_id="
-                               "(select apply_id from mine_prospect_base_apply where mine_id=? "
-                               "order by rowid limit 1) order by rowid limit 1"),
-                { item->mineId }, error))
-            return false;
-        item->attornType = q.isValid() ? q.value(0).toString() : QString();
-    } else if (busiNo == Busi::Change) {
-        if (!selectFirst(q,
-                QStringLiteral("select Apply_type from mine_prospect_change_apply where Mine_ID=? "
-                               "order by rowid limit 1"),
-                { item->mineId }, error))
-            return false;
-        item->changeType = q.isValid() ? q.value(0).toString() : QString();
-    }
-    item->caption = projectCaptionPrefix(busiNo, item->attornType, item->changeType) + item->name;
-    return true;
+    return QStringLiteral("select p.Mine_ID, p.Proj_Name, p.busino, "
+                          "(select t.Attorntype from mine_prospect_transfer_apply t where t.apply_id="
+                          "(select b.apply_id from mine_prospect_base_apply b where b.mine_id=p.Mine_ID "
+                          "order by b.rowid limit 1) "
+                          "order by t.rowid limit 1), "
+                          "(select c.Apply_type from mine_prospect_change_apply c where c.Mine_ID=p.Mine_ID "
+                          "order by c.rowid limit 1) "
+                          "from Mine_Proj p where ")
+        + where;
+}
+
+ProjectItem readItem(const QSqlQuery& q)
+{
+    ProjectItem item;
+    item.mineId = q.value(0).toString();
+    item.name = q.value(1).toString();
+    const QString busiNo = q.value(2).toString();
+    if (busiNo == Busi::Transfer)
+        item.attornType = q.value(3).toString();
+    else if (busiNo == Busi::Change)
+        item.changeType = q.value(4).toString();
+    item.caption = projectCaptionPrefix(busiNo, item.attornType, item.changeType) + item.name;
+    return item;
 }
 
 } // namespace
@@ -65,26 +72,18 @@ bool ListProjects(
     const QString& busiNo, const QString& remark, QList<ProjectItem>* items, QSqlDatabase db, QString* error)
 {
     items->clear();
-    QSqlQuery q(db);
-    QString sql = QStringLiteral("select Mine_ID, Proj_Name from Mine_Proj where busino=?");
+    QString where = QStringLiteral("p.busino=?");
     QVariantList binds { busiNo };
     if (!remark.isEmpty()) {
-        sql += QStringLiteral(" and Remark=?");
+        where += QStringLiteral(" and p.Remark=?");
         binds << remark;
     }
-    sql += QStringLiteral(" order by rowid");
-    if (!selectFirst(q, sql, binds, error))
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!selectFirst(q, projectSelect(where + QStringLiteral(" order by p.rowid")), binds, error))
         return false;
-    for (bool row = q.isValid(); row; row = q.next()) {
-        ProjectItem item;
-        item.mineId = q.value(0).toString();
-        item.name = q.value(1).toString();
-        items->append(item);
-    }
-    for (ProjectItem& item : *items) {
-        if (!completeItem(busiNo, &item, db, error))
-            return false;
-    }
+    for (bool row = q.isValid(); row; row = q.next())
+        items->append(readItem(q));
     return true;
 }
 
@@ -92,18 +91,11 @@ bool FindProject(const QString& mineId, ProjectItem* item, bool* found, QSqlData
 {
     *found = false;
     QSqlQuery q(db);
-    if (!selectFirst(q, QStringLiteral("select Mine_ID, Proj_Name, busino from Mine_Proj where Mine_ID=?"),
-            { mineId }, error))
+    if (!selectFirst(q, projectSelect(QStringLiteral("p.Mine_ID=?")), { mineId }, error))
         return false;
     if (!q.isValid())
         return true;
-    *item = ProjectItem();
-    item->mineId = q.value(0).toString();
-    item->name = q.value(1).toString();
-    const QString busiNo = q.value(2).toString();
-    q.finish();
-    if (!completeItem(busiNo, item, db, error))
-        return false;
+    *item = readItem(q);
     *found = true;
     return true;
 }
@@ -112,7 +104,7 @@ bool ProjectRemark(const QString& mineId, QString* remark, QSqlDatabase db, QStr
 {
     remark->clear();
     QSqlQuery q(db);
-    if (!RunQuery(1, q, QStringLiteral("select Remark from Mine_Proj where Mine_ID=?"), { mineId }, error))
+    if (!selectFirst(q, QStringLiteral("select Remark from Mine_Proj where Mine_ID=?"), { mineId }, error))
         return false;
     if (q.isValid())
         *remark = q.value(0).toString().trimmed();

@@ -37,7 +37,8 @@ bool FindProject(const QString& mineId, ProjectItem* item, bool* found, QSqlData
 
 // The sub-kind a project was created under (its Remark; for 050214 "1", "2" or "3"), empty
 // when it has none.
-bool ProjectRemark(const QString& mineId, QString* remark, QSqlDatabase db = mainDb(), QString* error = nullptr);
+bool ProjectRemark(
+    const QString& mineId, QString* remark, QSqlDatabase db = mainDb(), QString* error = nullptr);
 
 // The caption of a change sub-kind: "1" 一般变更, "2" 转让变更, "3" 换证; other codes as they are.
 QString changeSubKindCaption(const QString& remark);

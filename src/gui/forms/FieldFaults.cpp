@@ -38,8 +38,9 @@ QString plainCaption(QString text)
 bool isField(const QWidget* w)
 {
     const QWidget* parent = w->parentWidget();
-    if (parent && (qobject_cast<const QComboBox*>(parent) || qobject_cast<const DateEditBox*>(parent)
-                      || qobject_cast<const QAbstractSpinBox*>(parent)))
+    if (parent
+        && (qobject_cast<const QComboBox*>(parent) || qobject_cast<const DateEditBox*>(parent)
+            || qobject_cast<const QAbstractSpinBox*>(parent)))
         return false;
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)
         || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w)

@@ -1,6 +1,5 @@
-#include "gui/forms/TMine_FrameBase_F.h"
-
 #include "gui/forms/DateEditBox.h"
+#include "gui/forms/TMine_FrameBase_F.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -55,8 +54,8 @@ void TMine_FrameBase_F::showReadOnly()
     mark->setToolTip(QStringLiteral("本表单来自报盘数据，只能查看，不能修改"));
     mark->setObjectName(QStringLiteral("lblReadOnly"));
     mark->setAlignment(Qt::AlignCenter);
-    mark->setStyleSheet(QStringLiteral(
-        "QLabel { color: #b00000; background: #ffe9c0; font-weight: bold; padding: 3px; }"));
+    mark->setStyleSheet(
+        QStringLiteral("QLabel { color: #b00000; background: #ffe9c0; font-weight: bold; padding: 3px; }"));
     if (auto* outer = qobject_cast<QVBoxLayout*>(layout()))
         outer->insertWidget(0, mark);
 }

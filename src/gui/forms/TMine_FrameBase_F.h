@@ -26,8 +26,9 @@ public:
 
     // The base class does no database work. LoadData and ReadData do nothing; CheckData clears
     // the fault marks and refuses a date editor holding text that is not a date, naming the
-    // field and marking it (the derived forms' checks come after it); NewData, WriteData and SaveData write nothing and so report no success
-    // (false), which keeps the host from announcing a save that did not happen.
+    // field and marking it (the derived forms' checks come after it); NewData, WriteData and SaveData write
+    // nothing and so report no success (false), which keeps the host from announcing a save that did not
+    // happen.
     virtual void LoadData(const QString& applyId);
     virtual void ReadData();
     virtual bool NewData();

@@ -415,7 +415,8 @@ void CoordPanel::btnInportClick()
     // The file replaces every point: an empty one would silently delete them all.
     if (points.isEmpty() && m_model->rowCount() > 0
         && !ui::confirm(this,
-            QStringLiteral("表格中没有坐标点，导入将删除当前的全部%1个拐点。是否继续？").arg(m_model->rowCount()),
+            QStringLiteral("表格中没有坐标点，导入将删除当前的全部%1个拐点。是否继续？")
+                .arg(m_model->rowCount()),
             QStringLiteral("提示")))
         return;
     QString writeError;
@@ -455,8 +456,8 @@ void CoordPanel::btnExportClick()
     options.gkSheet = chkExportGk->isChecked();
     QString error, note;
     // The points as shown, unsaved edits included.
-    if (WriteBoundaryFile(system(), m_model->rows(), applicationProjectName(m_applyId, mainDb()), file,
-            boundaryFormatOfPath(file), options, &note, &error))
+    if (ExportBoundaryRows(system(), m_model->rows(), applicationProjectName(m_applyId, mainDb()), file,
+            boundaryFormatOfPath(file), options, nullptr, &note, &error))
         ui::info(this,
             note.isEmpty() ? QStringLiteral("导出坐标数据成功！")
                            : QStringLiteral("导出坐标数据成功！\n") + note);

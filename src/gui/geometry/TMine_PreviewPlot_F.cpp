@@ -371,8 +371,7 @@ void TMine_PreviewPlot_F::updateStatus(const QPoint* mouse)
             area += QStringLiteral("  错误 %1 处（红色标出）").arg(m_report.faults.size());
     }
     m_areaLabel->setText(area);
-    m_zoomLabel->setText(
-        m_drawn ? QStringLiteral("缩放 ") + zoomPercentText(m_view.zoom()) : QString());
+    m_zoomLabel->setText(m_drawn ? QStringLiteral("缩放 ") + zoomPercentText(m_view.zoom()) : QString());
 }
 
 } // namespace kq

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QImage>
 #include <QWidget>
-
 #include <memory>
 
 class QBuffer;

@@ -89,10 +89,12 @@ bool importSurveyUnitSheet(QWidget* parent)
     UnitImportResult result;
     SheetError error;
     if (!ImportSurveyUnits(path, &result, mainDb(), &error)) {
-        ui::warn(parent, QStringLiteral("导入失败，未作任何改动：\n%1\n%2").arg(path, describeSheetError(error)));
+        ui::warn(
+            parent, QStringLiteral("导入失败，未作任何改动：\n%1\n%2").arg(path, describeSheetError(error)));
         return false;
     }
-    ui::info(parent, QStringLiteral("导入完成：新增 %1 个勘查单位，更新 %2 个。").arg(result.added).arg(result.updated));
+    ui::info(parent,
+        QStringLiteral("导入完成：新增 %1 个勘查单位，更新 %2 个。").arg(result.added).arg(result.updated));
     return true;
 }
 

@@ -53,13 +53,14 @@ TMine_SelSurveyUnit_F::TMine_SelSurveyUnit_F(QWidget* parent)
     bar->addWidget(
         new QLabel(QStringLiteral(" 请双击列表中的记录，或选择记录后点击确定按纽，选择相应记录"), this), 1);
     // Upkeep of the register: the units are the user's own data.
-    const auto upkeep = [this, bar](const char* name, const QString& text, void (TMine_SelSurveyUnit_F::*slot)()) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        bar->addWidget(b);
-        connect(b, &QPushButton::clicked, this, slot);
-    };
+    const auto upkeep
+        = [this, bar](const char* name, const QString& text, void (TMine_SelSurveyUnit_F::*slot)()) {
+              auto* b = new QPushButton(text, this);
+              b->setObjectName(QLatin1String(name));
+              b->setAutoDefault(false);
+              bar->addWidget(b);
+              connect(b, &QPushButton::clicked, this, slot);
+          };
     upkeep("btnAddUnit", QStringLiteral("增加(&A)"), &TMine_SelSurveyUnit_F::AddUnit);
     upkeep("btnEditUnit", QStringLiteral("修改(&E)"), &TMine_SelSurveyUnit_F::EditUnit);
     upkeep("btnRemoveUnit", QStringLiteral("删除(&D)"), &TMine_SelSurveyUnit_F::RemoveUnit);
