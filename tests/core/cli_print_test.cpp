@@ -75,7 +75,8 @@ protected:
         v.legalRepresentative = "王建国";
         v.bankOfDeposit = "中国银行凯里支行";
         v.bankAccount = "6217000012345678";
-        v.economyType = { "选中项", 1, "110" }; // a selected item; the print shows the name read back from the code
+        v.economyType
+            = { "选中项", 1, "110" }; // a selected item; the print shows the name read back from the code
         v.orgKind = { "选中项", 0, "1" };
         v.writeTableDate = "2026-03-15";
         v.projetName = name;

@@ -403,8 +403,8 @@ bool ApplicationPrintJob::writePdf(const QString& path, int* pages, QString* err
     const QString runDir = runWorkDir(&why);
     QTemporaryDir work(QDir(runDir).filePath(QStringLiteral("print-XXXXXX")));
     if (runDir.isEmpty() || !work.isValid()) {
-        setError(error,
-            QStringLiteral("无法建立临时文件夹：%1").arg(runDir.isEmpty() ? why : work.errorString()));
+        setError(
+            error, QStringLiteral("无法建立临时文件夹：%1").arg(runDir.isEmpty() ? why : work.errorString()));
         return false;
     }
     const QString built = work.filePath(QStringLiteral("print.pdf"));
