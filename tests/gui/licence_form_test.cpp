@@ -563,3 +563,33 @@ TEST_F(LicenceFormTest, LooksLikeAForm)
     }
     EXPECT_GT(form->baseInfoPanel()->sizeHint().height(), 400);
 }
+
+// The money boxes and the applicant's numbers take only digits on the licence form; the forms
+// derived from it switch that off, while the area box keeps its filter on every form.
+TEST_F(LicenceFormTest, DigitsOnlyIsAnOptionOfThePanel)
+{
+    struct Case
+    {
+        const char* box;
+        const char* digitsOnly; // what typing "a1.5" leaves with digits only
+        const char* anyText; // and without
+    };
+    const Case cases[] = {
+        { "EdtMoney_amount", "1.5", "a1.5" },
+        { "EdtOther_invest", "1.5", "a1.5" },
+        { "EdtPostalcode", "1.5", "a1.5" },
+        { "EdTotal_area", "1.5", "1.5" },
+    };
+    LicenceBaseInfoPanel licence;
+    LicenceBaseInfoPanel derived;
+    derived.setDigitsOnly(false);
+    for (const Case& c : cases) {
+        auto* a = licence.findChild<QLineEdit*>(QLatin1String(c.box));
+        auto* b = derived.findChild<QLineEdit*>(QLatin1String(c.box));
+        ASSERT_TRUE(a && b) << c.box;
+        QTest::keyClicks(a, QStringLiteral("a1.5"));
+        QTest::keyClicks(b, QStringLiteral("a1.5"));
+        EXPECT_EQ(a->text(), QLatin1String(c.digitsOnly)) << c.box;
+        EXPECT_EQ(b->text(), QLatin1String(c.anyText)) << c.box;
+    }
+}

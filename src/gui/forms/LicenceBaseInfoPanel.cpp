@@ -292,6 +292,27 @@ QPlainTextEdit* LicenceBaseInfoPanel::memoBox(const char* name)
     return m;
 }
 
+void LicenceBaseInfoPanel::setDigitsOnly(bool digitsOnly)
+{
+    for (const FormField& f : LicenceTextFields()) {
+        if (f.keys == FieldKeys::Any
+            || (QString::fromUtf8(f.group) == QStringLiteral("勘查项目")
+                && QString::fromUtf8(f.unit) != QStringLiteral("万元")))
+            continue;
+        auto* e = qobject_cast<QLineEdit*>(m_fieldBoxes.value(QLatin1String(f.objectName)));
+        if (!e)
+            continue;
+        for (KeyFilter* filter : e->findChildren<KeyFilter*>(Qt::FindDirectChildrenOnly)) {
+            e->removeEventFilter(filter);
+            delete filter;
+        }
+        if (digitsOnly)
+            e->installEventFilter(new KeyFilter(
+                f.keys == FieldKeys::Telephone ? KeyFilter::telephone() : KeyFilter::digitsAndPoint(), e));
+        e->setAttribute(Qt::WA_InputMethodEnabled, !digitsOnly);
+    }
+}
+
 QLineEdit* LicenceBaseInfoPanel::lineEdit(const char* name, int maxLength, const QString& allowedKeys)
 {
     auto* e = new QLineEdit(this);

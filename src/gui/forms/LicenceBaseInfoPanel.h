@@ -91,6 +91,11 @@ public:
     QStringList obtainMethodCodes;
     QStringList orgKindCodes;
 
+    // The money boxes (万元) and the applicant's numbers take only digits (and the point) on the
+    // licence form, which is the default; the forms derived from it let them take any text.
+    // The area box keeps its filter on every form.
+    void setDigitsOnly(bool digitsOnly);
+
 private:
     // The field factory: boxes described by the licence field table (LicenceTextFields).
     QLineEdit* textBox(const char* name);

@@ -6,7 +6,6 @@
 #include "core/forms/TransferStore.h"
 #include "gui/common/Dialogs.h"
 #include "gui/forms/FieldFaults.h"
-#include "gui/forms/KeyFilter.h"
 #include "gui/forms/LicenceBaseInfoPanel.h"
 #include "gui/forms/TransferInfoPanel.h"
 
@@ -28,14 +27,7 @@ TMine_ProspectAttornApply_F::TMine_ProspectAttornApply_F(QWidget* parent)
     // any text.
     if (auto* applicant = m_baseInfo->findChild<QGroupBox*>(QStringLiteral("grpProposer")))
         applicant->setTitle(QStringLiteral("转让人信息"));
-    for (QLineEdit* e :
-        { m_baseInfo->EdtMoney_amount, m_baseInfo->EdtNational_invest, m_baseInfo->EdtLocal_invest,
-            m_baseInfo->EdtEnterprise_invest, m_baseInfo->EdtForeign_company_invest,
-            m_baseInfo->EdtPersonal_invest, m_baseInfo->EdtOther_invest, m_baseInfo->EdtAccounts,
-            m_baseInfo->EdtPostalcode, m_baseInfo->EdtTelephone }) {
-        qDeleteAll(e->findChildren<KeyFilter*>(Qt::FindDirectChildrenOnly));
-        e->setAttribute(Qt::WA_InputMethodEnabled, true);
-    }
+    m_baseInfo->setDigitsOnly(false);
 
     QWidget* page3 = page(3);
     auto* scroll = new QScrollArea(page3);

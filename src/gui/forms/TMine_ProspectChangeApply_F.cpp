@@ -9,7 +9,6 @@
 #include "gui/forms/DateEditBox.h"
 #include "gui/forms/FieldFaults.h"
 #include "gui/forms/FormHost.h"
-#include "gui/forms/KeyFilter.h"
 #include "gui/forms/LicenceBaseInfoPanel.h"
 #include "gui/forms/OpinionPanel.h"
 
@@ -28,13 +27,7 @@ TMine_ProspectChangeApply_F::TMine_ProspectChangeApply_F(QWidget* parent)
     setObjectName(QStringLiteral("TMine_ProspectChangeApply_F"));
 
     // Funding, account, postal code and telephone boxes take any key on this form.
-    LicenceBaseInfoPanel* b = baseInfoPanel();
-    for (QLineEdit* e : { b->EdtMoney_amount, b->EdtNational_invest, b->EdtLocal_invest,
-             b->EdtEnterprise_invest, b->EdtForeign_company_invest, b->EdtPersonal_invest, b->EdtOther_invest,
-             b->EdtAccounts, b->EdtPostalcode, b->EdtTelephone }) {
-        qDeleteAll(e->findChildren<KeyFilter*>(Qt::FindDirectChildrenOnly));
-        e->setAttribute(Qt::WA_InputMethodEnabled, true);
-    }
+    baseInfoPanel()->setDigitsOnly(false);
 
     pages()->setTabText(2, QStringLiteral("申请信息"));
     QWidget* page3 = page(3);

@@ -4,7 +4,6 @@
 #include "core/forms/FormSave.h"
 #include "gui/common/Dialogs.h"
 #include "gui/forms/CancelCompletionPanel.h"
-#include "gui/forms/KeyFilter.h"
 #include "gui/forms/LicenceBaseInfoPanel.h"
 
 #include <QLineEdit>
@@ -25,15 +24,7 @@ TMine_ProspectLogoutApply_F::TMine_ProspectLogoutApply_F(QWidget* parent)
     disconnect(base->sbtn_Add, nullptr, this, nullptr);
     disconnect(base->sbtn_Delete, nullptr, this, nullptr);
     // The amount, funding and applicant numbers take any text on this form.
-    for (QLineEdit* edit : { base->EdtMoney_amount, base->EdtNational_invest, base->EdtLocal_invest,
-             base->EdtEnterprise_invest, base->EdtForeign_company_invest, base->EdtPersonal_invest,
-             base->EdtOther_invest, base->EdtAccounts, base->EdtPostalcode, base->EdtTelephone }) {
-        for (KeyFilter* filter : edit->findChildren<KeyFilter*>(Qt::FindDirectChildrenOnly)) {
-            edit->removeEventFilter(filter);
-            delete filter;
-        }
-        edit->setAttribute(Qt::WA_InputMethodEnabled, true);
-    }
+    base->setDigitsOnly(false);
 
     QWidget* page3 = page(3);
     auto* scroll = new QScrollArea(page3);
