@@ -433,6 +433,58 @@ TEST_F(LicenceFormTest, NoAtThePromptDiscardsGridEdits)
         m_db->scalar("select X_COORD from MINE_PROSPECT_COORD_APPLY80 where ID=1").toString(), "106.3045");
 }
 
+// Switching the coordinate system stores the shown cell edits first; from then on they are no
+// longer unsaved input, so leaving asks only when something else is still unsaved.
+TEST_F(LicenceFormTest, CoordinateEditsStoredBySwitchingSystemsNoLongerRaiseThePrompt)
+{
+    m_db->exec("insert into mine_prospect_base_apply (APPLY_ID, Mine_ID, projet_name) values (42, 3, '甲')");
+    m_db->exec("insert into Mine_prospect_proposer_apply (ID, Apply_ID) values (13, 42)");
+    m_db->exec("insert into mine_prospect_survey_fare_app (ID, APPLY_ID, SURVEY_YEAR, SURVEY_FARE) "
+               "values (6, 42, '2024', '7')");
+    for (int i = 1; i <= 3; ++i)
+        m_db->exec("insert into MINE_PROSPECT_COORD_APPLY80 (ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, "
+                   "X_COORD, Y_COORD) values (?, 42, 1, 1, ?, '106.3045', '26.3045')",
+            { i, i });
+    m_db->exec("insert into Mine_Proj (Mine_ID, Proj_Name, busino) values (4, '乙', '050201')");
+    auto window = std::make_unique<Tmine_main_F>();
+    DialogScript::pushDialog([](QDialog* d) {
+        static_cast<Tmine_busisel_F*>(d)->button(QStringLiteral("050201"), {})->click();
+        return d->result();
+    });
+    ASSERT_TRUE(window->LoadBusiness(QString()));
+    activate(window.get());
+    auto* projects = window->findChild<QListWidget*>(QStringLiteral("ListBox1"));
+
+    for (const bool fareEdited : { false, true }) {
+        SCOPED_TRACE(fareEdited ? "fare edited too" : "only a coordinate edited");
+        auto* form = dynamic_cast<TMine_ProspectApply_F*>(window->dockedForm());
+        ASSERT_NE(form, nullptr);
+        DialogScript::clearMessages();
+        if (fareEdited) {
+            SurveyFareModel* fares = form->baseInfoPanel()->fareModel();
+            typeIntoCell(form->baseInfoPanel()->DBGrid1, fares->index(0, SurveyFareModel::ColFare), "9");
+        }
+        CoordPanel* coords = form->coordPanel();
+        form->pages()->setCurrentIndex(1);
+        const QString x = fareEdited ? QStringLiteral("108.3045") : QStringLiteral("107.3045");
+        typeIntoCell(coords->DBGridEh1, coords->model()->index(0, CoordTableModel::ColX), x);
+        EXPECT_TRUE(form->isModified());
+        QTest::mouseClick(coords->RBtn54Coord, Qt::LeftButton);
+        EXPECT_EQ(m_db->scalar("select X_COORD from MINE_PROSPECT_COORD_APPLY80 where ID=1").toString(), x);
+        EXPECT_EQ(form->isModified(), fareEdited);
+
+        if (fareEdited)
+            DialogScript::pushAnswer(QMessageBox::No);
+        projects->setCurrentRow(1);
+        EXPECT_EQ(DialogScript::messageTexts(),
+            fareEdited ? QStringList { QStringLiteral("是否保存对当前表单的修改？") } : QStringList {});
+        EXPECT_EQ(DialogScript::pendingAnswers(), 0);
+        projects->setCurrentRow(0);
+    }
+    EXPECT_EQ(
+        m_db->scalar("select SURVEY_FARE from mine_prospect_survey_fare_app where ID=6").toString(), "7");
+}
+
 TEST_F(LicenceFormTest, PickersFillTheirBoxes)
 {
     auto form = newForm();

@@ -195,6 +195,10 @@ void TMine_FrameBase_F::ApplyPageRule()
 
 void TMine_FrameBase_F::setModified(bool modified)
 {
+    if (modified)
+        m_changedSources.insert(nullptr);
+    else
+        m_changedSources.clear();
     if (m_modified == modified)
         return;
     m_modified = modified;
@@ -203,7 +207,18 @@ void TMine_FrameBase_F::setModified(bool modified)
 
 void TMine_FrameBase_F::markModified()
 {
-    setModified(true);
+    m_changedSources.insert(sender());
+    if (m_modified)
+        return;
+    m_modified = true;
+    Q_EMIT modifiedChanged(true);
+}
+
+void TMine_FrameBase_F::forgetChangesOf(const QObject* source)
+{
+    m_changedSources.remove(source);
+    if (m_changedSources.isEmpty())
+        setModified(false);
 }
 
 void TMine_FrameBase_F::trackChanges()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QWidget>
 
 class QFrame;
@@ -49,6 +50,9 @@ public:
 
     bool isModified() const { return m_modified; }
     void setModified(bool modified);
+    // `source` (a tracked widget or model) has had its changes stored by other means: it no
+    // longer counts as unsaved input, and the form is unmodified when nothing else changed.
+    void forgetChangesOf(const QObject* source);
 
     // Connects the change signals of every input widget under the frame (edit boxes, memos,
     // combos, check and radio buttons, date editors, spin boxes, and the models of item views)
@@ -82,6 +86,8 @@ private:
     QList<QWidget*> m_shapes;
     FormHost* m_host = nullptr;
     bool m_modified = false;
+    // What changed since the last load or save; nullptr stands for a change set directly.
+    QSet<const QObject*> m_changedSources;
 };
 
 } // namespace kq

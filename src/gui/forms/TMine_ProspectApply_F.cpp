@@ -78,6 +78,8 @@ TMine_ProspectApply_F::TMine_ProspectApply_F(QWidget* parent)
     connect(m_baseInfo->sbtn_Add, &QToolButton::clicked, this, &TMine_ProspectApply_F::sbtn_AddClick);
     connect(m_baseInfo->sbtn_Delete, &QToolButton::clicked, this, &TMine_ProspectApply_F::sbtn_DeleteClick);
     connect(m_coords, &CoordPanel::totalAreaComputed, m_baseInfo->EdTotal_area, &QLineEdit::setText);
+    connect(m_coords, &CoordPanel::editsStored, this,
+        [this](const QAbstractItemModel* model) { forgetChangesOf(model); });
 
     ApplyPageRule();
 }

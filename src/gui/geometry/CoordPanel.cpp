@@ -285,8 +285,10 @@ bool CoordPanel::storeEdits()
     if (!m_model->hasEdits())
         return true;
     QString error;
-    if (UpdateCoordRows(m_model->system(), m_model->rows(), mainDb(), &error))
+    if (UpdateCoordRows(m_model->system(), m_model->rows(), mainDb(), &error)) {
+        Q_EMIT editsStored(m_model);
         return true;
+    }
     ui::info(this, QStringLiteral("保存勘查范围失败！\n") + error);
     return false;
 }

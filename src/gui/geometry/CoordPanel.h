@@ -2,6 +2,7 @@
 
 #include "core/geometry/CoordRow.h"
 
+#include <QAbstractItemModel>
 #include <QWidget>
 #include <functional>
 
@@ -82,6 +83,9 @@ public Q_SLOTS:
 Q_SIGNALS:
     // The points of the shown system changed through the page's buttons or the grid.
     void pointsChanged();
+    // The shown cell edits were written to the database (before adding, deleting or importing
+    // points, or switching systems): they are no longer unsaved input of the form.
+    void editsStored(const QAbstractItemModel* model);
     // "填入总面积": the 80-system area in square kilometres with 4 decimals.
     void totalAreaComputed(const QString& km2);
 
