@@ -107,6 +107,31 @@ protected:
         DatabaseTest::TearDown();
     }
 
+    // The main window of a licence run showing entry 42 of project 3 (one fare year of 7, three
+    // 80-system corners), with a second project 4 to leave to.
+    std::unique_ptr<Tmine_main_F> mainWindowWithStoredEntry()
+    {
+        m_db->exec(
+            "insert into mine_prospect_base_apply (APPLY_ID, Mine_ID, projet_name) values (42, 3, '甲')");
+        m_db->exec("insert into Mine_prospect_proposer_apply (ID, Apply_ID) values (13, 42)");
+        m_db->exec("insert into mine_prospect_survey_fare_app (ID, APPLY_ID, SURVEY_YEAR, SURVEY_FARE) "
+                   "values (6, 42, '2024', '7')");
+        for (int i = 1; i <= 3; ++i)
+            m_db->exec("insert into MINE_PROSPECT_COORD_APPLY80 (ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, "
+                       "X_COORD, Y_COORD) values (?, 42, 1, 1, ?, '106.3045', '26.3045')",
+                { i, i });
+        m_db->exec("insert into Mine_Proj (Mine_ID, Proj_Name, busino) values (4, '乙', '050201')");
+        auto window = std::make_unique<Tmine_main_F>();
+        DialogScript::pushDialog([](QDialog* d) {
+            static_cast<Tmine_busisel_F*>(d)->button(QStringLiteral("050201"), {})->click();
+            return d->result();
+        });
+        if (!window->LoadBusiness(QString()))
+            return nullptr;
+        activate(window.get());
+        return window;
+    }
+
     // A new form loaded for the entry without rows.
     std::unique_ptr<TMine_ProspectApply_F> newForm(const QString& id = QStringLiteral("-1"))
     {
@@ -385,22 +410,8 @@ TEST_F(LicenceFormTest, TypedYearsGoToTheRowTheyAreTypedIn)
 // Grid edits are unsaved input: 否 at the prompt when leaving the entry discards them.
 TEST_F(LicenceFormTest, NoAtThePromptDiscardsGridEdits)
 {
-    m_db->exec("insert into mine_prospect_base_apply (APPLY_ID, Mine_ID, projet_name) values (42, 3, '甲')");
-    m_db->exec("insert into Mine_prospect_proposer_apply (ID, Apply_ID) values (13, 42)");
-    m_db->exec("insert into mine_prospect_survey_fare_app (ID, APPLY_ID, SURVEY_YEAR, SURVEY_FARE) "
-               "values (6, 42, '2024', '7')");
-    for (int i = 1; i <= 3; ++i)
-        m_db->exec("insert into MINE_PROSPECT_COORD_APPLY80 (ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, "
-                   "X_COORD, Y_COORD) values (?, 42, 1, 1, ?, '106.3045', '26.3045')",
-            { i, i });
-    m_db->exec("insert into Mine_Proj (Mine_ID, Proj_Name, busino) values (4, '乙', '050201')");
-    auto window = std::make_unique<Tmine_main_F>();
-    DialogScript::pushDialog([](QDialog* d) {
-        static_cast<Tmine_busisel_F*>(d)->button(QStringLiteral("050201"), {})->click();
-        return d->result();
-    });
-    ASSERT_TRUE(window->LoadBusiness(QString()));
-    activate(window.get());
+    auto window = mainWindowWithStoredEntry();
+    ASSERT_NE(window, nullptr);
     auto* form = dynamic_cast<TMine_ProspectApply_F*>(window->dockedForm());
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(form->ApplyId(), 42);
@@ -437,22 +448,8 @@ TEST_F(LicenceFormTest, NoAtThePromptDiscardsGridEdits)
 // longer unsaved input, so leaving asks only when something else is still unsaved.
 TEST_F(LicenceFormTest, CoordinateEditsStoredBySwitchingSystemsNoLongerRaiseThePrompt)
 {
-    m_db->exec("insert into mine_prospect_base_apply (APPLY_ID, Mine_ID, projet_name) values (42, 3, '甲')");
-    m_db->exec("insert into Mine_prospect_proposer_apply (ID, Apply_ID) values (13, 42)");
-    m_db->exec("insert into mine_prospect_survey_fare_app (ID, APPLY_ID, SURVEY_YEAR, SURVEY_FARE) "
-               "values (6, 42, '2024', '7')");
-    for (int i = 1; i <= 3; ++i)
-        m_db->exec("insert into MINE_PROSPECT_COORD_APPLY80 (ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, "
-                   "X_COORD, Y_COORD) values (?, 42, 1, 1, ?, '106.3045', '26.3045')",
-            { i, i });
-    m_db->exec("insert into Mine_Proj (Mine_ID, Proj_Name, busino) values (4, '乙', '050201')");
-    auto window = std::make_unique<Tmine_main_F>();
-    DialogScript::pushDialog([](QDialog* d) {
-        static_cast<Tmine_busisel_F*>(d)->button(QStringLiteral("050201"), {})->click();
-        return d->result();
-    });
-    ASSERT_TRUE(window->LoadBusiness(QString()));
-    activate(window.get());
+    auto window = mainWindowWithStoredEntry();
+    ASSERT_NE(window, nullptr);
     auto* projects = window->findChild<QListWidget*>(QStringLiteral("ListBox1"));
 
     for (const bool fareEdited : { false, true }) {
