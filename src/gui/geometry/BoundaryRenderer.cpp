@@ -1,6 +1,7 @@
 #include "gui/geometry/BoundaryRenderer.h"
 
 #include "core/geometry/BoundaryArea.h"
+#include "gui/geometry/PlotRenderer.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -52,19 +53,10 @@ void paintFaintPlots(QPainter& painter, const PlotSet& plots, const PlotView& vi
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(OtherColour, 1.5, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
-    for (const Plot& plot : plots.plots) {
-        for (const PlotRing& ring : plot.rings) {
-            QPolygonF points;
-            for (const PlotVertex& v : ring.vertices)
-                points << view.toScreen(v.x, v.y);
-            if (points.size() > 2)
-                painter.drawPolygon(points);
-            else if (points.size() == 2)
-                painter.drawLine(points[0], points[1]);
-        }
-    }
+    const QRectF surface(QPointF(0, 0), QSizeF(view.size()));
+    painter.strokePath(
+        ringEdgesPath(plots, view, surface.adjusted(-2, -2, 2, 2)), QPen(OtherColour, 1.5, Qt::DashLine));
     painter.restore();
 }
 
