@@ -34,6 +34,24 @@ bool redNear(const QImage& image, QPointF p)
     return false;
 }
 
+// Pixels that differ by more than antialiasing's rounding (a few levels in a channel) between
+// drawings made on surfaces of different sizes.
+int differingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            n += std::abs(qRed(p) - qRed(q)) > 3 || std::abs(qGreen(p) - qGreen(q)) > 3
+                || std::abs(qBlue(p) - qBlue(q)) > 3;
+        }
+    }
+    return n;
+}
+
 class PreviewWindowTest : public DatabaseTest
 {
 protected:
@@ -463,7 +481,8 @@ TEST_F(PreviewWindowTest, PanningShowsWhatTheReleaseDraws)
     w->Tbn_Grid->click();
     const QSize size = image()->size();
     // A short drag, one further than half the picture, and one back; each time the picture
-    // while the button is held is the one drawn afresh after the release.
+    // while the button is held (shown once halfway, then at the end) is the one drawn afresh
+    // after the release (the grid switched off and on again draws it anew).
     const struct
     {
         QPoint from, to;
@@ -473,11 +492,17 @@ TEST_F(PreviewWindowTest, PanningShowsWhatTheReleaseDraws)
         { QPoint(500, 400), QPoint(200, 150) },
     };
     for (const auto& d : drags) {
-        drag(d.from, d.to);
+        mouse(QEvent::MouseButtonPress, d.from);
+        mouse(QEvent::MouseMove, (d.from + d.to) / 2);
+        picture();
+        mouse(QEvent::MouseMove, d.to);
         const QImage during = picture();
         mouse(QEvent::MouseButtonRelease, d.to);
+        w->Tbn_Grid->click();
+        picture();
+        w->Tbn_Grid->click();
         const QImage after = picture();
-        EXPECT_EQ(during, after) << d.to.x() << "," << d.to.y();
+        EXPECT_EQ(differingPixels(during, after), 0) << d.to.x() << "," << d.to.y();
         EXPECT_TRUE(redNear(after, (corner(0) + corner(1)) / 2) || !image()->rect().contains(corner(0).toPoint()));
     }
 

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <cmath>
 
 namespace kq {
@@ -51,12 +52,17 @@ void paintBlockGrid(QPainter& painter, const PlotView& view)
 
 void paintFaintPlots(QPainter& painter, const PlotSet& plots, const PlotView& view)
 {
+    // Cut far outside the surface only: a dash pattern starts again wherever the path is cut,
+    // and a cut that moves with the pan would make the dashes crawl. For the same reason the
+    // dashes are laid out here rather than by the painter, which lays them out differently
+    // when the path leaves the device.
+    const QRectF surface(QPointF(0, 0), QSizeF(view.size()));
+    const double far = 8192;
+    QPainterPathStroker dashes(QPen(OtherColour, 1.5, Qt::DashLine));
+    const QPainterPath outline = dashes.createStroke(ringEdgesPath(plots, view, surface.adjusted(-far, -far, far, far)));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setBrush(Qt::NoBrush);
-    const QRectF surface(QPointF(0, 0), QSizeF(view.size()));
-    painter.strokePath(
-        ringEdgesPath(plots, view, surface.adjusted(-2, -2, 2, 2)), QPen(OtherColour, 1.5, Qt::DashLine));
+    painter.fillPath(outline, OtherColour);
     painter.restore();
 }
 
