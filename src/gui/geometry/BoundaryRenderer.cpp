@@ -55,14 +55,17 @@ void paintFaintPlots(QPainter& painter, const PlotSet& plots, const PlotView& vi
     // Cut far outside the surface only: a dash pattern starts again wherever the path is cut,
     // and a cut that moves with the pan would make the dashes crawl. For the same reason the
     // dashes are laid out here rather than by the painter, which lays them out differently
-    // when the path leaves the device.
+    // when the path leaves the device. Where corners crowd, edges are shorter than a dash:
+    // a thin solid line there.
     const QRectF surface(QPointF(0, 0), QSizeF(view.size()));
     const double far = 8192;
-    QPainterPathStroker dashes(QPen(OtherColour, 1.5, Qt::DashLine));
-    const QPainterPath outline = dashes.createStroke(ringEdgesPath(plots, view, surface.adjusted(-far, -far, far, far)));
+    QPainterPath crowded;
+    const QPainterPath edges = ringEdgesPath(plots, view, surface.adjusted(-far, -far, far, far), &crowded);
+    const QPainterPath dashes = QPainterPathStroker(QPen(OtherColour, 1.5, Qt::DashLine)).createStroke(edges);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillPath(outline, OtherColour);
+    painter.fillPath(dashes, OtherColour);
+    painter.strokePath(crowded, QPen(OtherColour, 1));
     painter.restore();
 }
 

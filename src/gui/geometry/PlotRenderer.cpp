@@ -118,6 +118,60 @@ QPolygonF distinctPoints(const QPolygonF& points)
     return out;
 }
 
+// Leaves out points that lie within a fraction of a pixel of the straight line through the
+// points kept around them (Douglas–Peucker): the line drawn is the same to the eye, but a ring
+// of thousands of corners on a few hundred pixels is stroked as a few hundred edges.
+QPolygonF simplified(const QPolygonF& points)
+{
+    constexpr double tolerance = 0.4; // pixels
+    const qsizetype n = points.size();
+    if (n < 3)
+        return points;
+    QList<bool> keep(n, false);
+    keep[0] = keep[n - 1] = true;
+    QList<std::pair<qsizetype, qsizetype>> stack { { 0, n - 1 } };
+    while (!stack.isEmpty()) {
+        const auto [first, last] = stack.takeLast();
+        const QPointF a = points.at(first);
+        const QPointF d = points.at(last) - a;
+        const double length = std::hypot(d.x(), d.y());
+        double worst = -1;
+        qsizetype at = -1;
+        for (qsizetype i = first + 1; i < last; ++i) {
+            const QPointF v = points.at(i) - a;
+            const double distance = length > 0 ? std::fabs(v.x() * d.y() - v.y() * d.x()) / length : std::hypot(v.x(), v.y());
+            if (distance > worst) {
+                worst = distance;
+                at = i;
+            }
+        }
+        if (at >= 0 && worst > tolerance) {
+            keep[at] = true;
+            stack.append({ first, at });
+            stack.append({ at, last });
+        }
+    }
+    QPolygonF out;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (keep.at(i))
+            out << points.at(i);
+    }
+    return out;
+}
+
+// The pixels a ring's outline passes through, as few as draw the same line. A closed ring
+// keeps its first corner, where the outline starts and ends.
+QPolygonF outlinePoints(const PlotRing& ring, const PlotView& view)
+{
+    QPolygonF points = distinctPoints(screenPoints(ring, view));
+    if (points.size() < 4)
+        return points;
+    points << points.constFirst();
+    points = simplified(points);
+    points.removeLast();
+    return points;
+}
+
 int decimalDigits(int n)
 {
     int digits = n < 0 ? 2 : 1;
@@ -249,30 +303,36 @@ void CornerThinning::update(const PlotSet& plots, const PlotView& view, const QF
     }
 }
 
-QPainterPath ringEdgesPath(const PlotSet& plots, const PlotView& view, const QRectF& clip)
+QPainterPath ringEdgesPath(const PlotSet& plots, const PlotView& view, const QRectF& clip, QPainterPath* shortEdges)
 {
     QPainterPath path;
+    // Where each path ends, so an edge that continues it adds a line instead of a new start.
+    QPointF pathEnd, shortEnd;
+    bool pathOpen = false, shortOpen = false;
+    const double shortLength = 2.0 * plotstyle::MarkerRadius + 1;
     for (const Plot& plot : plots.plots) {
         for (const PlotRing& ring : plot.rings) {
+            pathOpen = shortOpen = false;
             const int corners = int(ring.vertices.size());
-            const QPolygonF points = distinctPoints(screenPoints(ring, view));
+            const QPolygonF points = outlinePoints(ring, view);
             const int n = int(points.size());
             if (n < 2)
                 continue;
             const int edges = corners > 2 && n > 2 ? n : n - 1; // the closing edge only for a real polygon
-            bool open = false; // the path ends where the next edge starts
             for (int k = 0; k < edges; ++k) {
                 QPointF a = points.at(k);
                 QPointF b = points.at((k + 1) % n);
-                const QPointF start = a;
-                if (!clipSegment(a, b, clip)) {
-                    open = false;
+                const bool isShort = shortEdges && QLineF(a, b).length() < shortLength;
+                if (!clipSegment(a, b, clip))
                     continue;
-                }
-                if (!open || a != start)
-                    path.moveTo(a);
-                path.lineTo(b);
-                open = b == points.at((k + 1) % n);
+                QPainterPath& into = isShort ? *shortEdges : path;
+                bool& open = isShort ? shortOpen : pathOpen;
+                QPointF& end = isShort ? shortEnd : pathEnd;
+                if (!open || a != end)
+                    into.moveTo(a);
+                into.lineTo(b);
+                open = true;
+                end = b;
             }
         }
     }
@@ -309,12 +369,12 @@ void paintPlots(QPainter& painter, const PlotSet& plots, const PlotView& view, c
     painter.setPen(Qt::NoPen);
     QColor wash = plotstyle::Edge;
     wash.setAlpha(22);
-    for (const QList<QPolygonF>& plot : rings) {
+    for (const Plot& plot : plots.plots) {
         QPainterPath path;
         path.setFillRule(Qt::OddEvenFill);
-        for (const QPolygonF& ring : plot) {
-            if (ring.size() > 2)
-                path.addPolygon(clipPolygon(distinctPoints(ring), clip));
+        for (const PlotRing& ring : plot.rings) {
+            if (ring.vertices.size() > 2)
+                path.addPolygon(clipPolygon(outlinePoints(ring, view), clip));
         }
         painter.fillPath(path, wash);
     }
@@ -322,8 +382,13 @@ void paintPlots(QPainter& painter, const PlotSet& plots, const PlotView& view, c
     // Edges, then markers, then numbers, so no line runs over a marker or a number. Pixel
     // centres lie half a pixel in, which keeps one-pixel lines crisp.
     painter.translate(0.5, 0.5);
-    painter.strokePath(ringEdgesPath(plots, view, clip),
-        QPen(plotstyle::Edge, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath crowded;
+    const QPainterPath edges = ringEdgesPath(plots, view, clip, &crowded);
+    painter.strokePath(edges, QPen(plotstyle::Edge, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    // Edges between corners closer than a marker is wide: the painter's quick one-pixel line.
+    // A wider pen there costs several milliseconds for a ring of thousands of corners and shows
+    // nothing more in a tangle that fine.
+    painter.strokePath(crowded, QPen(plotstyle::Edge, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 
     painter.setPen(QPen(plotstyle::Edge, 1));
     painter.setBrush(plotstyle::Marker);

@@ -63,8 +63,10 @@ private:
 // The rings' edges as one path in surface pixels, cut to `clip` (at high zoom the corners lie
 // far outside the surface; keeping only the visible part keeps the painter's fixed-point maths
 // in range). A ring of three corners or more is closed; corners that fall on the same pixel as
-// the one before them add nothing.
-QPainterPath ringEdgesPath(const PlotSet& plots, const PlotView& view, const QRectF& clip);
+// the one before them, or within a fraction of a pixel of the line past them, add nothing.
+// With `shortEdges`, edges shorter than a marker is wide (where corners crowd) go there instead.
+QPainterPath ringEdgesPath(
+    const PlotSet& plots, const PlotView& view, const QRectF& clip, QPainterPath* shortEdges = nullptr);
 
 // Fills the view's surface with white and draws every ring of every plot: edges in red (closed
 // when a ring has three corners or more), a blue marker on each corner and its number in a
