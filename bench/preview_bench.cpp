@@ -1,7 +1,9 @@
 // Preview redraw timings: the plot preview on one ring of many corners against one plain widget
-// painting the same polygon with drawPolygon (see README.md). Run offscreen:
+// painting the same polygon with drawPolygon, with the painter's defaults and antialiased with
+// the preview's 1.5-pixel pen (see README.md). Run offscreen:
 //   QT_QPA_PLATFORM=offscreen build/bench/preview_bench [corners=10000] [repeats=31] [--both]
-// --both puts the ring into the other reference system as well (drawn faintly, dashed).
+// --both puts the ring into the other reference system as well (drawn faintly, dashed);
+// --hold N keeps the preview open N seconds afterwards, at the whole drawing, to look at it.
 #include "core/data/Database.h"
 #include "core/geometry/CoordStore.h"
 #include "gui/geometry/PlotImage.h"
@@ -13,6 +15,8 @@
 #include <QPainter>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -103,6 +107,7 @@ public:
     QPolygonF polygon;
     QPointF offset;
     double scale = 1.0;
+    bool antialiased = false;
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -112,7 +117,12 @@ protected:
         p.translate(offset + QPointF(width() / 2.0, height() / 2.0));
         p.scale(scale, scale);
         p.translate(-width() / 2.0, -height() / 2.0);
-        p.setPen(Qt::red);
+        if (antialiased) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(Qt::red, 1.5));
+        } else {
+            p.setPen(Qt::red);
+        }
         p.drawPolygon(polygon);
     }
 };
@@ -120,17 +130,19 @@ protected:
 void sendMouse(QWidget* w, QEvent::Type type, QPoint at)
 {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-        held, Qt::NoModifier);
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)),
+        type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
 
-void row(const char* name, const QList<Sample>& ours, const QList<Sample>& base)
+void row(const char* name, const char* baseline, const QList<Sample>& ours, const QList<Sample>& base)
 {
     const double ow = medianOf(ours, &Sample::wall), oc = medianOf(ours, &Sample::cpu);
     const double bw = medianOf(base, &Sample::wall), bc = medianOf(base, &Sample::cpu);
-    std::printf("| %-28s | %7.2f ms | %7.2f ms | %7.2f ms | %7.2f ms | %5.2f× | %5.2f× | %7.2f ms |\n", name, ow, oc,
-        bw, bc, ow / std::max(bw, 1e-3), oc / std::max(bc, 1e-3), maxOf(ours, &Sample::wall));
+    std::printf(
+        "| %-24s | %7.2f ms | %7.2f ms | %7.2f ms | %-22s | %7.2f ms | %7.2f ms | %6.2f× | %6.2f× |\n", name,
+        ow, oc, maxOf(ours, &Sample::wall), baseline, bw, bc, ow / std::max(bw, 1e-3),
+        oc / std::max(bc, 1e-3));
 }
 
 } // namespace
@@ -142,6 +154,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool both = args.removeAll(QStringLiteral("--both")) > 0;
+    int hold = 0;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--hold")); at >= 0) {
+        hold = args.value(at + 1).toInt();
+        args.remove(at, std::min<qsizetype>(2, args.size() - at));
+    }
     const int corners = args.value(0, QStringLiteral("10000")).toInt();
     const int repeats = std::max(3, args.value(1, QStringLiteral("31")).toInt());
 
@@ -153,7 +170,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "database: %s\n", qPrintable(error));
         return 1;
     }
-    QSqlQuery(mainDb()).exec(QStringLiteral("insert into mine_prospect_base_apply (APPLY_ID, Mine_ID) values (1, 1)"));
+    QSqlQuery(mainDb()).exec(
+        QStringLiteral("insert into mine_prospect_base_apply (APPLY_ID, Mine_ID) values (1, 1)"));
     if (!ReplaceCoords(CoordSystem::Sys80, 1, ring(corners, 0), {}, mainDb(), &error)
         || (both && !ReplaceCoords(CoordSystem::Sys54, 1, ring(corners, 0.001), {}, mainDb(), &error))) {
         std::fprintf(stderr, "corners: %s\n", qPrintable(error));
@@ -178,40 +196,69 @@ int main(int argc, char** argv)
                 plain.polygon << preview.view().toScreen(v.x, v.y);
     plain.resize(image->size());
     plain.show();
+    PolygonWidget smooth;
+    smooth.polygon = plain.polygon;
+    smooth.antialiased = true;
+    smooth.resize(image->size());
+    smooth.show();
     QCoreApplication::processEvents();
 
     // Wheel zoom out and back in about the centre: every corner stays in view.
     const auto wheel = [&](int i) {
-        QWheelEvent e(QPointF(centre), image->mapToGlobal(QPointF(centre)), QPoint(), QPoint(0, i % 2 ? 120 : -120),
-            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent e(QPointF(centre), image->mapToGlobal(QPointF(centre)), QPoint(),
+            QPoint(0, i % 2 ? 120 : -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(image, &e);
         image->repaint();
     };
+    const auto zoomed = [&](PolygonWidget& w) {
+        return [&w](int i) {
+            w.scale = i % 2 ? 1.0 : 0.8;
+            w.repaint();
+        };
+    };
     const QList<Sample> oursZoom = timed(repeats, wheel);
-    const QList<Sample> baseZoom = timed(repeats, [&](int i) {
-        plain.scale = i % 2 ? 1.0 : 0.8;
-        plain.repaint();
-    });
+    const QList<Sample> plainZoom = timed(repeats, zoomed(plain));
+    const QList<Sample> smoothZoom = timed(repeats, zoomed(smooth));
 
     // A drag of small steps there and back, one repaint per mouse move.
-    const auto step = [](int i) { return QPoint(3 * (i % 40 < 20 ? i % 40 : 40 - i % 40), 2 * (i % 40 < 20 ? i % 40 : 40 - i % 40)); };
+    const auto step = [](int i) {
+        const int k = i % 40 < 20 ? i % 40 : 40 - i % 40;
+        return QPoint(3 * k, 2 * k);
+    };
+    const auto panned = [&](PolygonWidget& w) {
+        return [&w, &step](int i) {
+            w.offset = step(i + 1);
+            w.repaint();
+        };
+    };
     sendMouse(image, QEvent::MouseButtonPress, centre);
     const QList<Sample> oursPan = timed(repeats, [&](int i) {
         sendMouse(image, QEvent::MouseMove, centre + step(i + 1));
         image->repaint();
     });
     sendMouse(image, QEvent::MouseButtonRelease, centre + step(repeats));
-    const QList<Sample> basePan = timed(repeats, [&](int i) {
-        plain.offset = step(i + 1);
-        plain.repaint();
-    });
+    const QList<Sample> plainPan = timed(repeats, panned(plain));
+    const QList<Sample> smoothPan = timed(repeats, panned(smooth));
 
-    std::printf("preview of one ring of %d corners%s, %dx%d pixels, %d repeats; opening %.0f ms (read, check, first "
-                "drawing)\n\n",
+    std::printf(
+        "preview of one ring of %d corners%s, %dx%d pixels, %d repeats; opening %.0f ms (read, check, first "
+        "drawing)\n\n",
         corners, both ? " (in both systems)" : "", image->width(), image->height(), repeats, openMs);
-    std::printf("| measure | ours wall | ours CPU | plain polygon wall | plain CPU | wall ratio | CPU ratio | ours max "
-                "wall |\n|---|---|---|---|---|---|---|---|\n");
-    row("redraw on wheel zoom", oursZoom, baseZoom);
-    row("pan drag, per mouse move", oursPan, basePan);
+    std::printf(
+        "| measure | ours wall | ours CPU | ours max wall | baseline | baseline wall | baseline CPU | wall "
+        "ratio | CPU ratio |\n|---|---|---|---|---|---|---|---|---|\n");
+    row("redraw on wheel zoom", "polygon, defaults", oursZoom, plainZoom);
+    row("redraw on wheel zoom", "polygon, antialiased", oursZoom, smoothZoom);
+    row("pan drag, per move", "polygon, defaults", oursPan, plainPan);
+    row("pan drag, per move", "polygon, antialiased", oursPan, smoothPan);
+    std::fflush(stdout);
+    if (hold > 0) {
+        plain.hide();
+        smooth.hide();
+        preview.Tbn_OldBmp->click();
+        preview.raise();
+        QTimer::singleShot(hold * 1000, &app, &QCoreApplication::quit);
+        return app.exec();
+    }
     return 0;
 }

@@ -359,8 +359,8 @@ TEST(PlotRendererTest, CrowdedCornersAreThinnedWhereTheyWouldOverlap)
     thinning.update(plots, view, painter.fontMetrics());
     const Placed p = placed(plots, view, thinning);
 
-    // Kept ones never overlap each other; every one left out would have overlapped a kept one;
-    // enough stay to follow the ring.
+    // Kept ones never overlap each other; every one left out would have overlapped a kept one
+    // (or come within a pixel of its number); enough stay to follow the ring.
     ASSERT_GT(p.markers.size(), 60);
     ASSERT_GT(p.labels.size(), 15);
     EXPECT_GT(p.skippedMarkers.size(), 2000);
@@ -370,7 +370,7 @@ TEST(PlotRendererTest, CrowdedCornersAreThinnedWhereTheyWouldOverlap)
                 ASSERT_FALSE(overlaps(kept[i], kept[j])) << what << " " << i << " and " << j;
         for (const QRect& s : skipped) {
             const bool hidden = std::any_of(kept.begin(), kept.end(),
-                [&](const QRect& k) { return s.adjusted(-1, -1, 1, 1).intersects(k); });
+                [&](const QRect& k) { return s.adjusted(-2, -2, 2, 2).intersects(k); });
             ASSERT_TRUE(hidden) << what << " left out at " << s.x() << "," << s.y();
         }
     };

@@ -474,8 +474,10 @@ TEST_F(PreviewWindowTest, PanningShowsWhatTheReleaseDraws)
             const int s = int(std::lround(degrees * 3600));
             return QString::asprintf("%d.%02d%02d", s / 3600, s / 60 % 60, s % 60);
         };
-        insert(CoordSystem::Sys80, 1, 1, k + 1, packed(106.5 + std::cos(a) / 60), packed(26.5 + std::sin(a) / 60));
-        insert(CoordSystem::Sys54, 1, 1, k + 1, packed(106.499 + std::cos(a) / 60), packed(26.5 + std::sin(a) / 60));
+        insert(CoordSystem::Sys80, 1, 1, k + 1, packed(106.5 + std::cos(a) / 60),
+            packed(26.5 + std::sin(a) / 60));
+        insert(CoordSystem::Sys54, 1, 1, k + 1, packed(106.499 + std::cos(a) / 60),
+            packed(26.5 + std::sin(a) / 60));
     }
     auto* w = open();
     w->Tbn_Grid->click();
@@ -503,7 +505,8 @@ TEST_F(PreviewWindowTest, PanningShowsWhatTheReleaseDraws)
         w->Tbn_Grid->click();
         const QImage after = picture();
         EXPECT_EQ(differingPixels(during, after), 0) << d.to.x() << "," << d.to.y();
-        EXPECT_TRUE(redNear(after, (corner(0) + corner(1)) / 2) || !image()->rect().contains(corner(0).toPoint()));
+        EXPECT_TRUE(
+            redNear(after, (corner(0) + corner(1)) / 2) || !image()->rect().contains(corner(0).toPoint()));
     }
 
     // A zoom after panning draws the corners where they now are, not where they were.

@@ -5,7 +5,8 @@
 
 namespace kq {
 
-bool PlotLayerCache::offsetFor(const PlotView& view, qreal pixelRatio, quint64 contentKey, QPoint* offset) const
+bool PlotLayerCache::offsetFor(
+    const PlotView& view, qreal pixelRatio, quint64 contentKey, QPoint* offset) const
 {
     if (m_pixmap.isNull() || contentKey != m_contentKey || pixelRatio != m_pixelRatio
         || view.size() != m_view.size() || view.world() != m_view.world() || view.zoom() != m_view.zoom()

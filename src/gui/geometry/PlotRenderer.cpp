@@ -139,7 +139,8 @@ QPolygonF simplified(const QPolygonF& points)
         qsizetype at = -1;
         for (qsizetype i = first + 1; i < last; ++i) {
             const QPointF v = points.at(i) - a;
-            const double distance = length > 0 ? std::fabs(v.x() * d.y() - v.y() * d.x()) / length : std::hypot(v.x(), v.y());
+            const double distance
+                = length > 0 ? std::fabs(v.x() * d.y() - v.y() * d.x()) / length : std::hypot(v.x(), v.y());
             if (distance > worst) {
                 worst = distance;
                 at = i;
@@ -214,7 +215,8 @@ private:
                 Tile& tile = tileAt(tx, ty);
                 const int x0 = std::max(box.left(), tx * 64) - tx * 64;
                 const int x1 = std::min(box.right(), tx * 64 + 63) - tx * 64;
-                const quint64 mask = (x1 == 63 ? ~quint64(0) : (quint64(1) << (x1 + 1)) - 1) & ~((quint64(1) << x0) - 1);
+                const quint64 mask
+                    = (x1 == 63 ? ~quint64(0) : (quint64(1) << (x1 + 1)) - 1) & ~((quint64(1) << x0) - 1);
                 const int y0 = std::max(box.top(), ty * 64) - ty * 64;
                 const int y1 = std::min(box.bottom(), ty * 64 + 63) - ty * 64;
                 for (int y = y0; y <= y1; ++y) {
@@ -294,7 +296,8 @@ void CornerThinning::update(const PlotSet& plots, const PlotView& view, const QF
                 }
                 previous = at;
                 ringFlags[k] = MarkerFlag;
-                if (labels.claim(labelBox(v.number, left).translated(at)))
+                // A pixel of white either side, so neighbouring numbers never read as one.
+                if (labels.claim(labelBox(v.number, left).translated(at).adjusted(-1, 0, 1, 0)))
                     ringFlags[k] |= LabelFlag;
             }
             plotFlags << ringFlags;
@@ -303,7 +306,8 @@ void CornerThinning::update(const PlotSet& plots, const PlotView& view, const QF
     }
 }
 
-QPainterPath ringEdgesPath(const PlotSet& plots, const PlotView& view, const QRectF& clip, QPainterPath* shortEdges)
+QPainterPath ringEdgesPath(
+    const PlotSet& plots, const PlotView& view, const QRectF& clip, QPainterPath* shortEdges)
 {
     QPainterPath path;
     // Where each path ends, so an edge that continues it adds a line instead of a new start.

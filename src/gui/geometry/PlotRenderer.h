@@ -50,10 +50,7 @@ public:
 
 private:
     enum : quint8 { MarkerFlag = 1, LabelFlag = 2 };
-    quint8 flags(int plot, int ring, int corner) const
-    {
-        return m_flags.at(plot).at(ring).at(corner);
-    }
+    quint8 flags(int plot, int ring, int corner) const { return m_flags.at(plot).at(ring).at(corner); }
 
     QList<QList<QList<quint8>>> m_flags;
     int m_digitAdvance = 0;

@@ -325,7 +325,8 @@ void TMine_PreviewPlot_F::paintImage(QPainter& painter)
     const bool panning = m_dragging && !m_rectDrawn && Tbn_Move->isChecked();
     if (panning)
         shown.pan(m_downPt, m_curPt);
-    const quint64 content = m_generation << 2 | quint64(Tbn_Grid->isChecked()) << 1 | quint64(Tbn_Other->isChecked());
+    const quint64 content
+        = m_generation << 2 | quint64(Tbn_Grid->isChecked()) << 1 | quint64(Tbn_Other->isChecked());
     m_layer.draw(painter, shown, Image->devicePixelRatioF(), content, panning,
         [this](QPainter& layer, const PlotView& view) { paintDrawing(layer, view); });
     // The scale bar stays in its corner and the zoom box follows the pointer: drawn on top.
