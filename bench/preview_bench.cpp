@@ -7,10 +7,12 @@
 #include "core/data/Database.h"
 #include "core/geometry/CoordStore.h"
 #include "gui/geometry/PlotImage.h"
+#include "gui/geometry/PlotRenderer.h"
 #include "gui/geometry/TMine_PreviewPlot_F.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSqlQuery>
@@ -244,6 +246,23 @@ int main(int argc, char** argv)
         "preview of one ring of %d corners%s, %dx%d pixels, %d repeats; opening %.0f ms (read, check, first "
         "drawing)\n\n",
         corners, both ? " (in both systems)" : "", image->width(), image->height(), repeats, openMs);
+    {
+        PlotView whole = preview.view();
+        whole.reset();
+        CornerThinning thinning;
+        thinning.update(preview.plots(), whole, QFontMetrics(plotLabelFont(image->font()), image));
+        int markers = 0, labels = 0;
+        for (int k = 0; k < preview.plots().plots[0].rings[0].vertices.size(); ++k) {
+            markers += thinning.hasMarker(0, 0, k);
+            labels += thinning.hasLabel(0, 0, k);
+        }
+        QPainterPath crowded;
+        const QPainterPath edges
+            = ringEdgesPath(preview.plots(), whole, QRectF(QPointF(), QSizeF(whole.size())), &crowded);
+        std::printf("at the whole drawing: %d corners marked, %d numbered; outline of %d + %d (crowded) path "
+                    "elements\n\n",
+            markers, labels, int(edges.elementCount()), int(crowded.elementCount()));
+    }
     std::printf(
         "| measure | ours wall | ours CPU | ours max wall | baseline | baseline wall | baseline CPU | wall "
         "ratio | CPU ratio |\n|---|---|---|---|---|---|---|---|---|\n");
