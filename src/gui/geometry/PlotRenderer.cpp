@@ -181,7 +181,7 @@ int decimalDigits(int n)
     return digits;
 }
 
-// Pixels claimed by markers or numbers already placed, in tiles of 64 × 64 made as needed, so
+// Pixels claimed by markers or numbers already placed, in tiles of 64 × 16 made as needed, so
 // a drawing millions of pixels wide at high zoom costs only the tiles its corners touch.
 class Occupancy
 {
@@ -199,7 +199,8 @@ public:
     }
 
 private:
-    using Tile = std::array<quint64, 64>;
+    static constexpr int TileRows = 16; // small tiles: each lone corner at high zoom costs little
+    using Tile = std::array<quint64, TileRows>;
 
     bool isFree(const QRect& box)
     {
@@ -210,15 +211,15 @@ private:
     // and returns false when f does.
     template <typename F> bool forEachRow(const QRect& box, F f)
     {
-        for (int ty = box.top() >> 6; ty <= box.bottom() >> 6; ++ty) {
+        for (int ty = box.top() >> 4; ty <= box.bottom() >> 4; ++ty) {
             for (int tx = box.left() >> 6; tx <= box.right() >> 6; ++tx) {
                 Tile& tile = tileAt(tx, ty);
                 const int x0 = std::max(box.left(), tx * 64) - tx * 64;
                 const int x1 = std::min(box.right(), tx * 64 + 63) - tx * 64;
                 const quint64 mask
                     = (x1 == 63 ? ~quint64(0) : (quint64(1) << (x1 + 1)) - 1) & ~((quint64(1) << x0) - 1);
-                const int y0 = std::max(box.top(), ty * 64) - ty * 64;
-                const int y1 = std::min(box.bottom(), ty * 64 + 63) - ty * 64;
+                const int y0 = std::max(box.top(), ty * TileRows) - ty * TileRows;
+                const int y1 = std::min(box.bottom(), ty * TileRows + TileRows - 1) - ty * TileRows;
                 for (int y = y0; y <= y1; ++y) {
                     if (!f(tile[size_t(y)], mask))
                         return false;
