@@ -24,9 +24,6 @@ public:
     void draw(QPainter& painter, const PlotView& view, qreal pixelRatio, quint64 contentKey, bool panning,
         const Render& render);
 
-    // Forgets the kept pixels.
-    void clear() { m_pixmap = QPixmap(); }
-
 private:
     // The offset in pixels at which the kept drawing shows `view`, if it can.
     bool offsetFor(const PlotView& view, qreal pixelRatio, quint64 contentKey, QPoint* offset) const;
