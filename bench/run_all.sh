@@ -9,12 +9,15 @@
 #   coords csv/xls/xlsx  `coords import` of 5,000 points   vs  sqlite3 .import + INSERT ... SELECT
 #   export rows          a project of 2 x <rows> corner rows vs  sqlite3 copy + zip -0
 #   import rows          its package into a fresh database vs  unzip + sqlite3 copy
+#   preview              the plot preview on one ring of 10,000 corners (offscreen, built from
+#                        the same build folder as the CLI): wheel-zoom redraws and pan moves vs
+#                        a plain widget painting the polygon with drawPolygon
 # The byte-heavy package measures (pages of several MiB) stay in bench/package_bench.sh.
 set -euo pipefail
 
 CLI="$(realpath "${1:-$(dirname "$0")/../build/bin/kqclient-cli}")"
 REPEATS="${2:-5}"
-ONLY="${ONLY:-coords export import}" # ONLY="coords" bench/run_all.sh … runs one group
+ONLY="${ONLY:-coords export import preview}" # ONLY="coords" bench/run_all.sh … runs one group
 ROWS="${3:-200000}"
 POINTS=5000
 for tool in sqlite3 zip unzip /usr/bin/time; do
@@ -128,7 +131,19 @@ cat rows.mdb >/dev/null
     "rm -rf fresh.mdb unz; '$CLI' --db fresh.mdb init >/dev/null"
 fi
 
+# --- preview redraw: in-process timings, repeated moves rather than repeated runs ---
+PREVIEW_OUT=""
+if [[ " $ONLY " == *" preview "* ]]; then
+BUILD="$(dirname "$(dirname "$CLI")")"
+cmake --build "$BUILD" --target preview_bench >/dev/null
+PREVIEW_OUT="$(QT_QPA_PLATFORM=offscreen "$BUILD/bench/preview_bench" 10000 "$((REPEATS * 6 + 1))" 2>/dev/null)"
+fi
+
+if ((${#ROWS_OUT[@]})); then
 echo
 echo "| measure | ours wall | baseline wall | wall ratio | ours CPU | baseline CPU | CPU ratio | our peak |"
 echo "|---|---|---|---|---|---|---|---|"
 printf '%s\n' "${ROWS_OUT[@]}"
+fi
+[ -n "$PREVIEW_OUT" ] && printf '\n%s\n' "$PREVIEW_OUT"
+exit 0

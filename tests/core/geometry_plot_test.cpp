@@ -286,6 +286,20 @@ TEST(PlotViewTest, PanFollowsTheDrag)
     EXPECT_DOUBLE_EQ(v.zoom(), 2.0);
 }
 
+TEST(PlotViewTest, BorderShiftsTheDrawingWithoutRescaling)
+{
+    // Zoomed and panned, so origin, pan and zoom all take part.
+    PlotView v = wideView();
+    v.zoomAt(QPointF(300, 200), PlotView::ZoomInFactor);
+    v.pan(QPointF(10, 10), QPointF(47, -13));
+    const PlotView b = v.withBorder(450, 278);
+    EXPECT_EQ(b.size(), QSize(1000 + 900, 600 + 556));
+    EXPECT_EQ(b.zoom(), v.zoom());
+    EXPECT_EQ(b.baseScale(), v.baseScale());
+    for (const QPointF& p : { QPointF(106.0, 26.0), QPointF(106.1, 26.05), QPointF(106.037, 26.011) })
+        EXPECT_EQ(b.toScreen(p), v.toScreen(p) + QPointF(450, 278)) << p.x() << "," << p.y();
+}
+
 TEST(PlotViewTest, ZoomToRectShowsTheWholeBox)
 {
     // Boxes drawn in any direction, wider or taller than the surface.

@@ -1,11 +1,14 @@
 // The plot renderer, painting into a QImage: edges, markers, corner numbers, the wash inside
-// plots with holes left open, and the picture following zoom and pan.
+// plots with holes left open, the picture following zoom and pan, and markers and numbers
+// thinned where corners crowd.
 #include "core/geometry/PlotGeometry.h"
 #include "core/geometry/PlotView.h"
 #include "gui/geometry/PlotRenderer.h"
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace kq;
@@ -267,4 +270,129 @@ TEST(PlotRendererTest, NothingToDraw)
     view.setSize(QSize(200, 100));
     const QImage image = render(PlotSet(), view);
     EXPECT_EQ(countIn(image, image.rect(), [](QRgb c) { return !isWhite(c); }), 0);
+}
+
+namespace {
+
+// One ring of `n` corners on a circle of `radius` minutes about (106°30′, 26°30′), in whole
+// seconds as the sheets give them.
+PlotSet circle(int n, double radius)
+{
+    const auto packed = [](double degrees) {
+        const int s = int(std::lround(degrees * 3600));
+        return QString::asprintf("%d.%02d%02d", s / 3600, s / 60 % 60, s % 60).toLatin1();
+    };
+    QList<CoordRow> rows;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * M_PI * k / n;
+        rows << row(1, 1, k + 1, packed(106.5 + radius * std::cos(a) / 60).constData(),
+            packed(26.5 + radius * std::sin(a) / 60).constData());
+    }
+    return buildPlotSet(rows);
+}
+
+struct Placed
+{
+    QList<QRect> markers, labels; // kept, in screen pixels
+    QList<QRect> skippedMarkers, skippedLabels;
+};
+
+Placed placed(const PlotSet& plots, const PlotView& view, const CornerThinning& thinning)
+{
+    Placed p;
+    const int r = plotstyle::MarkerRadius;
+    const PlotRing& ring = plots.plots[0].rings[0];
+    for (int k = 0; k < ring.vertices.size(); ++k) {
+        const QPoint at = view.toScreen(ring.vertices[k].x, ring.vertices[k].y).toPoint();
+        const QRect marker(at.x() - r, at.y() - r, 2 * r + 1, 2 * r + 1);
+        const QRect label = thinning.labelBox(ring.vertices[k].number, false).translated(at);
+        (thinning.hasMarker(0, 0, k) ? p.markers : p.skippedMarkers) << marker;
+        if (thinning.hasMarker(0, 0, k))
+            (thinning.hasLabel(0, 0, k) ? p.labels : p.skippedLabels) << label;
+        else
+            EXPECT_FALSE(thinning.hasLabel(0, 0, k)) << "a number without its marker, corner " << k + 1;
+    }
+    return p;
+}
+
+// Positions may round a pixel apart from where the choice was made: boxes that share only
+// their outermost pixels do not count.
+bool overlaps(const QRect& a, const QRect& b)
+{
+    return a.adjusted(1, 1, -1, -1).intersects(b.adjusted(1, 1, -1, -1));
+}
+
+} // namespace
+
+TEST(PlotRendererTest, SparseCornersAllKeepMarkerAndNumber)
+{
+    const PlotSet plots = circle(16, 1.0);
+    const PlotView view = viewFor(plots);
+    QImage image(view.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setFont(plotLabelFont(painter.font()));
+    CornerThinning thinning;
+    thinning.update(plots, view, painter.fontMetrics());
+    const Placed p = placed(plots, view, thinning);
+    EXPECT_EQ(p.skippedMarkers.size(), 0);
+    EXPECT_EQ(p.skippedLabels.size(), 0);
+
+    paintPlots(painter, plots, view);
+    painter.end();
+    const PlotRing& ring = plots.plots[0].rings[0];
+    for (int k = 0; k < ring.vertices.size(); ++k) {
+        const QPoint at = view.toScreen(ring.vertices[k].x, ring.vertices[k].y).toPoint();
+        EXPECT_TRUE(isBlue(image.pixel(at))) << "corner " << k + 1;
+        EXPECT_GT(countIn(image, p.labels[k], isDark), 3) << "number of corner " << k + 1;
+    }
+}
+
+TEST(PlotRendererTest, CrowdedCornersAreThinnedWhereTheyWouldOverlap)
+{
+    // 3,000 corners round a circle some 340 pixels across: markers and numbers would pile up.
+    const PlotSet plots = circle(3000, 0.6);
+    PlotView view = viewFor(plots);
+    QImage image(view.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setFont(plotLabelFont(painter.font()));
+    CornerThinning thinning;
+    thinning.update(plots, view, painter.fontMetrics());
+    const Placed p = placed(plots, view, thinning);
+
+    // Kept ones never overlap each other; every one left out would have overlapped a kept one
+    // (or come within a pixel of its number); enough stay to follow the ring.
+    ASSERT_GT(p.markers.size(), 60);
+    ASSERT_GT(p.labels.size(), 15);
+    EXPECT_GT(p.skippedMarkers.size(), 2000);
+    const auto checkSet = [](const QList<QRect>& kept, const QList<QRect>& skipped, const char* what) {
+        for (int i = 0; i < kept.size(); ++i)
+            for (int j = i + 1; j < kept.size(); ++j)
+                ASSERT_FALSE(overlaps(kept[i], kept[j])) << what << " " << i << " and " << j;
+        for (const QRect& s : skipped) {
+            const bool hidden = std::any_of(kept.begin(), kept.end(),
+                [&](const QRect& k) { return s.adjusted(-2, -2, 2, 2).intersects(k); });
+            ASSERT_TRUE(hidden) << what << " left out at " << s.x() << "," << s.y();
+        }
+    };
+    checkSet(p.markers, p.skippedMarkers, "marker");
+    checkSet(p.labels, p.skippedLabels, "number");
+
+    // The drawing shows exactly the kept numbers: white ground and dark digits in each box.
+    paintPlots(painter, plots, view);
+    painter.end();
+    for (const QRect& box : p.labels)
+        EXPECT_GT(countIn(image, box.adjusted(1, 1, -1, -1), isDark), 3);
+    EXPECT_TRUE(near(image, view.toScreen(plots.plots[0].rings[0].vertices[0].x, 26.5), 1, isBlue));
+
+    // Moving the drawing keeps the same choice, so nothing flickers while panning.
+    view.pan(QPointF(0, 0), QPointF(37.4, -21.7));
+    CornerThinning moved;
+    QImage other(view.size(), QImage::Format_RGB32);
+    QPainter otherPainter(&other);
+    otherPainter.setFont(plotLabelFont(otherPainter.font()));
+    moved.update(plots, view, otherPainter.fontMetrics());
+    for (int k = 0; k < 3000; ++k) {
+        ASSERT_EQ(moved.hasMarker(0, 0, k), thinning.hasMarker(0, 0, k)) << k;
+        ASSERT_EQ(moved.hasLabel(0, 0, k), thinning.hasLabel(0, 0, k)) << k;
+    }
 }

@@ -34,6 +34,24 @@ bool redNear(const QImage& image, QPointF p)
     return false;
 }
 
+// Pixels that differ by more than antialiasing's rounding (a few levels in a channel) between
+// drawings made on surfaces of different sizes.
+int differingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            n += std::abs(qRed(p) - qRed(q)) > 3 || std::abs(qGreen(p) - qGreen(q)) > 3
+                || std::abs(qBlue(p) - qBlue(q)) > 3;
+        }
+    }
+    return n;
+}
+
 class PreviewWindowTest : public DatabaseTest
 {
 protected:
@@ -389,7 +407,7 @@ TEST_F(PreviewWindowTest, UnreadableValuesAreLeftOut)
 
     // Rows that exist but none readable: an empty picture, no failure.
     m_db->exec("update MINE_PROSPECT_COORD_APPLY80 set X_COORD='x'");
-    w->Tbn_OldBmp->click();
+    w = open();
     EXPECT_FALSE(w->plots().hasVertices());
     EXPECT_TRUE(w->isVisible());
     picture();
@@ -418,4 +436,90 @@ TEST_F(PreviewWindowTest, FailedReadClosesWithoutAMessage)
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->result(), QDialog::Rejected);
     EXPECT_TRUE(DialogScript::messages().isEmpty());
+}
+
+TEST_F(PreviewWindowTest, RestoreAndRedrawsUseTheRowsReadAtShow)
+{
+    insertTriangle(CoordSystem::Sys80);
+    insertTriangle(CoordSystem::Sys54);
+    auto* w = open();
+    const QImage shown = picture();
+    // From here on the database has no corners: anything drawn comes from the one reading.
+    m_db->exec("delete from MINE_PROSPECT_COORD_APPLY80");
+    m_db->exec("delete from MINE_PROSPECT_COORD_APPLY");
+
+    drag(QPoint(100, 100), QPoint(140, 120));
+    mouse(QEvent::MouseButtonRelease, QPoint(140, 120));
+    QWheelEvent wheel(QPointF(200, 150), image()->mapToGlobal(QPointF(200, 150)), QPoint(), QPoint(0, 120),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(image(), &wheel);
+    w->Tbn_Grid->click();
+    w->Tbn_Grid->click();
+    w->Tbn_OldBmp->click();
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(DialogScript::messages().isEmpty());
+    EXPECT_EQ(w->plots().vertexCount(), 3);
+    EXPECT_EQ(w->otherPlots().vertexCount(), 3);
+    EXPECT_EQ(w->view().zoom(), 1.0);
+    EXPECT_EQ(picture(), shown);
+}
+
+TEST_F(PreviewWindowTest, PanningShowsWhatTheReleaseDraws)
+{
+    // A ring of 24 corners on a circle, and the same ring in the other system a little west.
+    for (int k = 0; k < 24; ++k) {
+        const double a = 2 * M_PI * k / 24;
+        const auto packed = [](double degrees) {
+            const int s = int(std::lround(degrees * 3600));
+            return QString::asprintf("%d.%02d%02d", s / 3600, s / 60 % 60, s % 60);
+        };
+        insert(CoordSystem::Sys80, 1, 1, k + 1, packed(106.5 + std::cos(a) / 60),
+            packed(26.5 + std::sin(a) / 60));
+        insert(CoordSystem::Sys54, 1, 1, k + 1, packed(106.499 + std::cos(a) / 60),
+            packed(26.5 + std::sin(a) / 60));
+    }
+    auto* w = open();
+    w->Tbn_Grid->click();
+    const QSize size = image()->size();
+    // A short drag, one further than half the picture, and one back; each time the picture
+    // while the button is held (shown once halfway, then at the end) is the one drawn afresh
+    // after the release (the grid switched off and on again draws it anew).
+    const struct
+    {
+        QPoint from, to;
+    } drags[] = {
+        { QPoint(300, 200), QPoint(330, 180) },
+        { QPoint(100, 100), QPoint(100 + size.width() * 2 / 3, 100 + size.height() * 2 / 3) },
+        { QPoint(500, 400), QPoint(200, 150) },
+    };
+    for (const auto& d : drags) {
+        mouse(QEvent::MouseButtonPress, d.from);
+        mouse(QEvent::MouseMove, (d.from + d.to) / 2);
+        picture();
+        mouse(QEvent::MouseMove, d.to);
+        const QImage during = picture();
+        mouse(QEvent::MouseButtonRelease, d.to);
+        w->Tbn_Grid->click();
+        picture();
+        w->Tbn_Grid->click();
+        const QImage after = picture();
+        EXPECT_EQ(differingPixels(during, after), 0) << d.to.x() << "," << d.to.y();
+        EXPECT_TRUE(
+            redNear(after, (corner(0) + corner(1)) / 2) || !image()->rect().contains(corner(0).toPoint()));
+    }
+
+    // A zoom after panning draws the corners where they now are, not where they were.
+    w->Tbn_OldBmp->click();
+    drag(QPoint(300, 200), QPoint(310, 200));
+    mouse(QEvent::MouseButtonRelease, QPoint(310, 200));
+    const QPointF before = (corner(12) + corner(13)) / 2; // on the west side
+    QWheelEvent wheel(QPointF(100, 100), image()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 240),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(image(), &wheel);
+    const QPointF now = (corner(12) + corner(13)) / 2;
+    ASSERT_GT((now - before).manhattanLength(), 10);
+    const QImage zoomed = picture();
+    EXPECT_TRUE(redNear(zoomed, now));
+    EXPECT_FALSE(redNear(zoomed, before));
 }

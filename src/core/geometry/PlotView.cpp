@@ -43,6 +43,15 @@ void PlotView::reset()
     m_panY = 0;
 }
 
+PlotView PlotView::withBorder(int dx, int dy) const
+{
+    PlotView bordered = *this;
+    bordered.m_size = m_size + QSize(2 * dx, 2 * dy);
+    bordered.m_originX = m_originX - dx / scale();
+    bordered.m_originY = m_originY - dy / scale();
+    return bordered;
+}
+
 void PlotView::fit()
 {
     // The drawing area is the surface less 10 pixels left, right and top and 40 at the bottom;

@@ -46,6 +46,11 @@ public:
     // Zoom 1, no pan.
     void reset();
 
+    // The same drawing on a surface larger by `dx` pixels left and right and `dy` pixels top and
+    // bottom: same scale, everything shifted by (dx, dy). For drawing a margin around the view
+    // that panning brings into sight.
+    PlotView withBorder(int dx, int dy) const;
+
     // Whole pixels (halves to even).
     QPointF toScreen(const QPointF& degrees) const;
     QPointF toScreen(double x, double y) const { return toScreen(QPointF(x, y)); }

@@ -1,9 +1,11 @@
 #include "gui/geometry/BoundaryRenderer.h"
 
 #include "core/geometry/BoundaryArea.h"
+#include "gui/geometry/PlotRenderer.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <cmath>
 
 namespace kq {
@@ -50,21 +52,20 @@ void paintBlockGrid(QPainter& painter, const PlotView& view)
 
 void paintFaintPlots(QPainter& painter, const PlotSet& plots, const PlotView& view)
 {
+    // Cut far outside the surface only: a dash pattern starts again wherever the path is cut,
+    // and a cut that moves with the pan would make the dashes crawl. For the same reason the
+    // dashes are laid out here rather than by the painter, which lays them out differently
+    // when the path leaves the device. Where corners crowd, edges are shorter than a dash:
+    // a thin solid line there.
+    const QRectF surface(QPointF(0, 0), QSizeF(view.size()));
+    const double far = 8192;
+    QPainterPath crowded;
+    const QPainterPath edges = ringEdgesPath(plots, view, surface.adjusted(-far, -far, far, far), &crowded);
+    const QPainterPath dashes = QPainterPathStroker(QPen(OtherColour, 1.5, Qt::DashLine)).createStroke(edges);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(OtherColour, 1.5, Qt::DashLine));
-    painter.setBrush(Qt::NoBrush);
-    for (const Plot& plot : plots.plots) {
-        for (const PlotRing& ring : plot.rings) {
-            QPolygonF points;
-            for (const PlotVertex& v : ring.vertices)
-                points << view.toScreen(v.x, v.y);
-            if (points.size() > 2)
-                painter.drawPolygon(points);
-            else if (points.size() == 2)
-                painter.drawLine(points[0], points[1]);
-        }
-    }
+    painter.fillPath(dashes, OtherColour);
+    painter.strokePath(crowded, QPen(OtherColour, 1));
     painter.restore();
 }
 

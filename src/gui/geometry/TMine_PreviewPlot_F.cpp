@@ -181,6 +181,8 @@ bool TMine_PreviewPlot_F::LoadAndDraw()
         || !ReadCoords(other, m_applyId, &otherRows, mainDb()))
         return false;
     // Checked once per read: redraws, zooms and pans reuse the report.
+    ++m_generation;
+    m_thinningScale = 0;
     m_report = checkBoundary(rows, m_system);
     m_otherPlots = buildPlotSet(otherRows);
     if (rows.size() < 3) {
@@ -204,14 +206,12 @@ bool TMine_PreviewPlot_F::LoadAndDraw()
 
 void TMine_PreviewPlot_F::Tbn_OldBmpClick()
 {
+    // The rows read at show still hold: the window is modal, so nobody changed them since.
     m_view.reset();
     BTN_ZoomOut->setEnabled(true);
     BTN_ZoomIn->setEnabled(true);
-    // A failed re-read keeps the rows already drawn.
-    if (!LoadAndDraw()) {
-        Image->update();
-        updateStatus();
-    }
+    Image->update();
+    updateStatus();
 }
 
 void TMine_PreviewPlot_F::BTN_ZoomOutClick()
@@ -322,19 +322,37 @@ void TMine_PreviewPlot_F::paintImage(QPainter& painter)
 {
     PlotView shown = m_view;
     shown.setSize(Image->size());
-    if (m_dragging && !m_rectDrawn && Tbn_Move->isChecked())
+    const bool panning = m_dragging && !m_rectDrawn && Tbn_Move->isChecked();
+    if (panning)
         shown.pan(m_downPt, m_curPt);
-    paintPlots(painter, m_plots, shown);
-    if (m_drawn) {
-        if (Tbn_Grid->isChecked())
-            paintBlockGrid(painter, shown);
-        if (Tbn_Other->isChecked())
-            paintFaintPlots(painter, m_otherPlots, shown);
-        paintBoundaryFaults(painter, m_report.faults, shown);
+    const quint64 content
+        = m_generation << 2 | quint64(Tbn_Grid->isChecked()) << 1 | quint64(Tbn_Other->isChecked());
+    m_layer.draw(painter, shown, Image->devicePixelRatioF(), content, panning,
+        [this](QPainter& layer, const PlotView& view) { paintDrawing(layer, view); });
+    // The scale bar stays in its corner and the zoom box follows the pointer: drawn on top.
+    if (m_drawn)
         paintScaleBar(painter, shown, m_system);
-    }
     if (m_dragging && m_rectDrawn)
         paintZoomBox(painter, QRect(m_downPt, m_curPt).normalized());
+}
+
+void TMine_PreviewPlot_F::paintDrawing(QPainter& painter, const PlotView& view)
+{
+    painter.setFont(plotLabelFont(Image->font()));
+    // Which corners are marked and numbered depends on the scale alone.
+    const double scale = view.baseScale() * view.zoom();
+    if (scale != m_thinningScale) {
+        m_thinning.update(m_plots, view, painter.fontMetrics());
+        m_thinningScale = scale;
+    }
+    paintPlots(painter, m_plots, view, &m_thinning);
+    if (!m_drawn)
+        return;
+    if (Tbn_Grid->isChecked())
+        paintBlockGrid(painter, view);
+    if (Tbn_Other->isChecked())
+        paintFaintPlots(painter, m_otherPlots, view);
+    paintBoundaryFaults(painter, m_report.faults, view);
 }
 
 void TMine_PreviewPlot_F::updateCursor()

@@ -4,6 +4,8 @@
 #include "core/geometry/CoordRow.h"
 #include "core/geometry/PlotGeometry.h"
 #include "core/geometry/PlotView.h"
+#include "gui/geometry/PlotLayerCache.h"
+#include "gui/geometry/PlotRenderer.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -22,7 +24,8 @@ class PlotImage;
 // latitude upward. The user zooms with "放 大" / "缩 小" (a click zooms by 1.25 or 0.8 and
 // centres the clicked point; dragging with "放 大" zooms to the box), pans by dragging with
 // "平移" and returns to the whole drawing with "还原"; the wheel zooms about the pointer. It
-// reads the rows when shown and on "还原", and writes nothing.
+// reads the rows once when shown (nothing else can change them while it is open, modally) and
+// writes nothing. The drawing is kept as pixels while only the pan changes (PlotLayerCache).
 class TMine_PreviewPlot_F : public QDialog
 {
     Q_OBJECT
@@ -75,6 +78,8 @@ private:
     // enables or disables the zoom buttons as the limits are reached.
     void ZoomAt(const QPointF& at, double factor, bool keepPoint = false);
     void paintImage(QPainter& painter);
+    // Everything that moves with the drawing: plots, grid, the other system, faults.
+    void paintDrawing(QPainter& painter, const PlotView& view);
     void updateCursor();
     void updateStatus(const QPoint* mouse = nullptr);
 
@@ -85,6 +90,10 @@ private:
     BoundaryReport m_report;
     PlotView m_view;
     bool m_drawn = false; // at least three rows were read
+    quint64 m_generation = 0; // counts readings, so kept drawings of older rows are not reused
+    PlotLayerCache m_layer;
+    CornerThinning m_thinning;
+    double m_thinningScale = 0; // the scale m_thinning was worked out for (0: none yet)
 
     QPoint m_downPt; // where the left button went down
     QPoint m_curPt; // the last point seen while dragging
