@@ -26,7 +26,7 @@ const QList<FieldOf<CancelValues>>& CancelFields()
         { "EdtFirst_time_setup", "首次设立时间", g, "", "first_time_setup", K::Date, 0, Any, Day, Keep, "",
             &V::firstTimeSetup },
         { "EdtProject_record_no", "项目档案号", g, "", "project_record_no", K::Text, 18, Permit, AsStored,
-            Keep, "", &V::projectRecordNo },
+            FieldEmpty::Null, "", &V::projectRecordNo },
         { "Edttotal_mine_charge", "累计缴纳使用费", g, c, "total_mine_charge", K::Text, 8, Any, Trimmed,
             Blank, "万元", &V::totalMineCharge },
         // Only a chosen kind is written: a kind the list does not offer stays stored.

@@ -16,7 +16,7 @@ const QList<FieldOf<ChangeValues>>& ChangeFields()
         { "EdtFirst_time_setup", "首次设立时间", g, "", "first_time_setup", K::Date, 0, Any, AsStored, Keep,
             "", &V::firstTimeSetup },
         { "EdtProject_record_no", "项目档案号", g, "", "project_record_no", K::Text, 18,
-            FieldKeys::PermitNumber, AsStored, Keep, "", &V::projectRecordNo },
+            FieldKeys::PermitNumber, AsStored, FieldEmpty::Null, "", &V::projectRecordNo },
         { "MmoChange_reason", "变 更 原 因", g, rec, "change_reason", K::Memo, 1000, Any, AsStored, Blank, "",
             &V::changeReason },
         { "MmoRequest_reason", "申 请 理 由", g, rec, "request_reason", K::Memo, 1000, Any, AsStored, Blank,

@@ -12,7 +12,6 @@ const QList<FieldOf<TransferValues>>& TransferFields()
     constexpr auto AsStored = FieldRead::AsStored;
     constexpr auto Trimmed = FieldRead::Trimmed;
     constexpr auto Null = FieldEmpty::Null;
-    constexpr auto Keep = FieldEmpty::Keep;
     static const char* permit = "原许可证";
     static const char* body = "转让申请人";
     static const char* info = "转让情况";
@@ -69,7 +68,7 @@ const QList<FieldOf<TransferValues>>& TransferFields()
         { "Edtcomplated_lay_out", "完成的勘查投入", info, his, "complated_lay_out", K::Text, 10, Digits,
             Trimmed, Null, "万元", &V::complatedLayOut },
         { "EdtProject_record_no", "项目 档案号", info, "", "project_record_no", K::Text, 18, Permit, AsStored,
-            Keep, "", &V::projectRecordNo },
+            Null, "", &V::projectRecordNo },
         { "Mmofund_condition", "受让人的资金条       件", info, tr, "fund_condition", K::Memo, 600, Any,
             AsStored, Null, "", &V::fundCondition },
         { "Mmotechnology_condition", "受让人的技术条       件", info, tr, "technology_condition", K::Memo,
