@@ -34,14 +34,6 @@ using ui::DialogScript;
 
 namespace {
 
-void typeInto(QWidget* w, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-    }
-}
-
 class CancelFormTest : public DatabaseTest
 {
 protected:
@@ -267,13 +259,13 @@ TEST_F(CancelFormTest, InvestmentButtonsDoNothingAndKeyFilters)
     for (QLineEdit* e :
         { p->EdtNational_invest, p->EdtMoney_amount, p->EdtTelephone, p->EdtPostalcode, p->EdtAccounts }) {
         e->clear();
-        typeInto(e, "a1");
+        QTest::keyClicks(e, "a1");
         EXPECT_EQ(e->text(), "a1") << e->objectName().toStdString();
     }
     // The two numbers take digits, "." and T only.
     CancelCompletionPanel* c = form->completionPanel();
     for (QLineEdit* e : { c->Edtpermit_No, c->EdtProject_record_no }) {
-        typeInto(e, "T5a2.-t9 ");
+        QTest::keyClicks(e, "T5a2.-t9 ");
         EXPECT_EQ(e->text(), "T52.t9") << e->objectName().toStdString();
         EXPECT_EQ(e->maxLength(), 18);
     }

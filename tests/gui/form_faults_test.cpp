@@ -12,7 +12,7 @@
 #include "support/TestSupport.h"
 #include "support_gui/FormTestSupport.h"
 #include "support_gui/LicenceFormFill.h"
-#include "support_gui/TypeText.h"
+#include "support_gui/FormFixture.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -13,8 +13,8 @@
 #include "gui/pickers/TMine_SelSurveyUnit_F.h"
 #include "gui/shell/Tmine_main_F.h"
 #include "support/TestSupport.h"
+#include "support_gui/FormFixture.h"
 #include "support_gui/FormTestSupport.h"
-#include "support_gui/TypeText.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -36,14 +36,6 @@ using namespace kq::test;
 using ui::DialogScript;
 
 namespace {
-
-void typeInto(QWidget* w, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-    }
-}
 
 void pickMineral(const QString& name)
 {
@@ -124,7 +116,7 @@ TEST_F(InspectFormTest, NewEntryShowsTwoPagesAndCreatesItsRow)
         ASSERT_NE(e, nullptr) << f.objectName;
         EXPECT_EQ(e->maxLength(), f.maxLength) << f.objectName;
         e->clear();
-        typeInto(e, "1a.");
+        QTest::keyClicks(e, "1a.");
         EXPECT_EQ(e->text(), f.digits ? "1." : "1a.") << f.objectName;
     }
     for (const char* name : { "CbBEconomy_Tpye", "dtpPeriod_Of_Validity_Start", "dtpPeriod_Of_Validity_End",
@@ -274,12 +266,12 @@ TEST_F(InspectFormTest, SizeRowButtonsAndGridKeys)
     form->DBGrid1->setCurrentIndex(sizes->index(0, InspectSizeModel::ColForecast));
     form->DBGrid1CellClick(sizes->index(0, InspectSizeModel::ColForecast));
     const QModelIndex forecast = sizes->index(0, InspectSizeModel::ColForecast);
-    typeInto(form->DBGrid1, "x");
+    QTest::keyClicks(form->DBGrid1, "x");
     EXPECT_EQ(form->DBGrid1->indexWidget(forecast), nullptr);
-    typeInto(form->DBGrid1, "5");
+    QTest::keyClicks(form->DBGrid1, "5");
     auto* editor = qobject_cast<QLineEdit*>(form->DBGrid1->indexWidget(forecast));
     ASSERT_NE(editor, nullptr);
-    typeInto(editor, "x.2");
+    QTest::keyClicks(editor, "x.2");
     EXPECT_EQ(editor->text(), "5.2");
     // Leaving the cell writes it at once.
     form->DBGrid1->setCurrentIndex(sizes->index(0, InspectSizeModel::ColControl));

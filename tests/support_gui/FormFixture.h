@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/data/RunState.h"
+#include "core/geometry/CoordRow.h"
+#include "gui/common/Dialogs.h"
+#include "gui/forms/FormFactory.h"
+#include "gui/forms/TMine_ProspectApply_F.h"
+#include "support/TestSupport.h"
+
+#include <QTest>
+#include <QWidget>
+#include <memory>
+#include <utility>
+
+namespace kq::test {
+
+// Types `text` into `widget` as a user would: ASCII with QTest::keyClicks; other characters
+// (which keyClicks cannot map to a key) as key events carrying their text, the way an input
+// method delivers Chinese.
+inline void typeText(QWidget* widget, const QString& text)
+{
+    QString ascii;
+    const auto flush = [&] {
+        QTest::keyClicks(widget, ascii);
+        ascii.clear();
+    };
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            ascii += c;
+            continue;
+        }
+        flush();
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+    flush();
+}
+
+// One stored entry of a business (APPLY_ID 4 of project 1, with its applicant and one
+// investment year) opened in the form class that hosts it. `F` is the form class the test
+// talks to; message boxes and file dialogs are scripted.
+template <class F = TMine_ProspectApply_F> class EntryFormTest : public DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        ui::DialogScript::enable();
+    }
+    void TearDown() override
+    {
+        m_form.reset();
+        ui::DialogScript::enable();
+        DatabaseTest::TearDown();
+    }
+
+    void storeEntry(const QString& busiNo = QStringLiteral("050201"))
+    {
+        run().gBusiNo = busiNo;
+        run().gMineId = QStringLiteral("1");
+        m_db->exec("insert into Mine_Proj (Mine_ID, Proj_Name, busino) values (1, '本项目', ?)", { busiNo });
+        m_db->exec("insert into mine_prospect_base_apply (APPLY_ID, Mine_ID) values (4, 1)");
+        m_db->exec("insert into Mine_prospect_proposer_apply (ID, Apply_ID) values (1, 4)");
+        m_db->exec("insert into mine_prospect_survey_fare_app (ID, APPLY_ID) values (1, 4)");
+    }
+
+    // Stores point `point` of ring `ring` of plot 1 in `system`, under the table's next key.
+    void storePoint(CoordSystem system, int ring, int point, const QString& x, const QString& y)
+    {
+        const QString table = coordTable(system);
+        m_db->exec(
+            QStringLiteral("insert into %1 values ((select coalesce(max(ID), 0) + 1 from %1), 4, 1, ?, "
+                           "?, '', ?, ?)")
+                .arg(table),
+            { ring, point, x, y });
+    }
+    // Stores the corners as points 1, 2, … of ring 1.
+    void storeRing(CoordSystem system, std::initializer_list<std::pair<const char*, const char*>> corners)
+    {
+        int point = 0;
+        for (const auto& [x, y] : corners)
+            storePoint(system, 1, ++point, QLatin1String(x), QLatin1String(y));
+    }
+
+    // Creates the form of `formClass` as the main window would and loads the entry.
+    F* openForm(const QString& formClass = QStringLiteral("TMine_ProspectApply_F"))
+    {
+        m_form.reset(qobject_cast<F*>(createForm(formClass, nullptr)));
+        EXPECT_NE(m_form, nullptr) << formClass.toStdString();
+        if (m_form)
+            m_form->LoadData(QStringLiteral("4"));
+        return m_form.get();
+    }
+
+    std::unique_ptr<F> m_form;
+};
+
+} // namespace kq::test
