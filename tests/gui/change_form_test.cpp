@@ -29,6 +29,7 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 using namespace kq;
@@ -319,8 +320,16 @@ TEST_F(ChangeFormTest, MergeChangeCollectsAndRemovesNumbers)
         addPermit(*form, n);
     EXPECT_EQ(c->permitNumbers(), (QStringList { "1111111111111", "2222222222222", "3333333333333" }));
 
-    c->Lbxpermit_no->setCurrentRow(1);
-    form->copyChosenPermitNumber();
+    // Clicking a number in the list puts it in the box above.
+    form->show();
+    QTabWidget* pages = form->pages();
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->widget(i)->isAncestorOf(c))
+            pages->setCurrentIndex(i);
+    QListWidget* list = c->Lbxpermit_no;
+    list->scrollToItem(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(list->currentRow(), 1);
     EXPECT_EQ(c->Edtpermit_no->text(), "2222222222222");
     c->SpeedButton2->click();
     EXPECT_EQ(c->permitNumbers(), (QStringList { "1111111111111", "3333333333333" }));

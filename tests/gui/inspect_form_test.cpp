@@ -181,12 +181,11 @@ TEST_F(InspectFormTest, SaveAndReadBackWithSizeRows)
     pickMineral(QStringLiteral("煤"));
     form->DBGrid1EditButtonClick();
     EXPECT_EQ(sizes->index(0, InspectSizeModel::ColKind).data().toString(), QStringLiteral("煤"));
-    EXPECT_EQ(
-        m_db->scalar("select MINE_KIND from Mine_Prospect_Diggings_Size where ID=31").toString(), "0101");
     ASSERT_TRUE(sizes->setData(sizes->index(0, InspectSizeModel::ColControl), "大型", Qt::EditRole));
     ASSERT_TRUE(sizes->setData(sizes->index(1, InspectSizeModel::ColForecast), "12.5", Qt::EditRole));
-    EXPECT_EQ(m_db->scalar("select CORTROL_SIZE from Mine_Prospect_Diggings_Size where ID=31").toString(),
-        QStringLiteral("大型"));
+    // The grid's edits are unsaved input until the save writes them.
+    EXPECT_TRUE(form->isModified());
+    EXPECT_EQ(m_db->scalar("select MINE_KIND from Mine_Prospect_Diggings_Size where ID=31").toString(), "");
     // Cancelling the picker changes nothing.
     DialogScript::pushDialog([](QDialog* d) {
         d->reject();
@@ -207,6 +206,10 @@ TEST_F(InspectFormTest, SaveAndReadBackWithSizeRows)
     EXPECT_EQ(col("SURVEY_MINE_KIND"), "0101");
     EXPECT_EQ(col("Res_Survey_Cost"), "30");
     EXPECT_EQ(col("EFFECT_DATE_START"), "2008-01-02");
+    EXPECT_EQ(
+        m_db->scalar("select MINE_KIND from Mine_Prospect_Diggings_Size where ID=31").toString(), "0101");
+    EXPECT_EQ(m_db->scalar("select CORTROL_SIZE from Mine_Prospect_Diggings_Size where ID=31").toString(),
+        QStringLiteral("大型"));
 
     auto back = newForm(QStringLiteral("6"));
     InspectInfoPanel* b = back->infoPanel();
@@ -273,10 +276,17 @@ TEST_F(InspectFormTest, SizeRowButtonsAndGridKeys)
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, "x.2");
     EXPECT_EQ(editor->text(), "5.2");
-    // Leaving the cell writes it at once.
+    // Leaving the cell commits it to the grid; adding a row keeps it; the save stores it.
     form->DBGrid1->setCurrentIndex(sizes->index(0, InspectSizeModel::ColControl));
     QApplication::processEvents();
     EXPECT_EQ(sizes->rows().at(0).forecastSize, "5.2");
+    EXPECT_TRUE(form->isModified());
+    form->sbtn_Add->click();
+    ASSERT_EQ(sizes->rowCount(), 2);
+    EXPECT_EQ(sizes->rows().at(0).forecastSize, "5.2");
+    EXPECT_EQ(
+        m_db->scalar("select FORECAST_SIZE from Mine_Prospect_Diggings_Size where ID=31").toString(), "");
+    ASSERT_TRUE(form->WriteData());
     EXPECT_EQ(
         m_db->scalar("select FORECAST_SIZE from Mine_Prospect_Diggings_Size where ID=31").toString(), "5.2");
     // The kind column is never typed into.
