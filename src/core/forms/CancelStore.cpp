@@ -106,8 +106,8 @@ bool WriteCompletion(int completeId, const CancelValues& v, QSqlDatabase db, QSt
 
 bool WriteArchiveInfo(int applyId, const CancelValues& v, QSqlDatabase db, QString* error)
 {
-    return WriteArchiveColumns(
-        applyId, v.projectRecordNo, v.firstTimeSetup, EmptyDate::Keep, CancelProjectKind, db, error);
+    return WriteArchiveColumns(applyId, v.projectRecordNo, v.firstTimeSetup, emptyFirstSetup(CancelFields()),
+        CancelProjectKind, db, error);
 }
 
 } // namespace kq

@@ -190,8 +190,8 @@ bool WriteChangeRecord(int changeId, const ChangeValues& values, QSqlDatabase db
 bool WriteChangeInfo(int applyId, const ChangeValues& values, QSqlDatabase db, QString* error)
 {
     // The project kind goes with the licence part of the save (it follows the change type).
-    return WriteArchiveColumns(
-        applyId, values.projectRecordNo, values.firstTimeSetup, EmptyDate::Keep, QString(), db, error);
+    return WriteArchiveColumns(applyId, values.projectRecordNo, values.firstTimeSetup,
+        emptyFirstSetup(ChangeFields()), QString(), db, error);
 }
 
 } // namespace kq

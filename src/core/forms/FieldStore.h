@@ -3,6 +3,7 @@
 #include "core/data/DataHelpers.h"
 #include "core/data/StoreHelpers.h"
 #include "core/forms/FieldTable.h"
+#include "core/forms/LicenceStore.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -84,6 +85,16 @@ template <class V> QStringList fieldColumns(const QList<const FieldOf<V>*>& fiel
     for (const FieldOf<V>* f : fields)
         columns << QLatin1String(f->column);
     return columns;
+}
+
+// What saving an empty first set-up date does on a form, as its table's base-row field says.
+template <class V> EmptyDate emptyFirstSetup(const QList<FieldOf<V>>& table)
+{
+    for (const FieldOf<V>* f : fieldsOfRow(table, "")) {
+        if (qstrcmp(f->column, "first_time_setup") == 0)
+            return f->empty == FieldEmpty::Keep ? EmptyDate::Keep : EmptyDate::Clear;
+    }
+    return EmptyDate::Keep;
 }
 
 } // namespace kq

@@ -423,8 +423,8 @@ bool LinkHistory(int mineId, int hisId, QSqlDatabase db, QString* error)
 
 bool WriteTransferBase(int applyId, const TransferValues& v, QSqlDatabase db, QString* error)
 {
-    return WriteArchiveColumns(
-        applyId, v.projectRecordNo, v.firstTimeSetup, EmptyDate::Clear, TransferProjectKind, db, error);
+    return WriteArchiveColumns(applyId, v.projectRecordNo, v.firstTimeSetup,
+        emptyFirstSetup(TransferFields()), TransferProjectKind, db, error);
 }
 
 bool WriteTransferData(int applyId, const TransferKeys& keys, const TransferValues& values, int* hisId,
