@@ -14,6 +14,7 @@
 #include "gui/shell/Tmine_busisel_F.h"
 #include "gui/shell/Tmine_main_F.h"
 #include "support/TestSupport.h"
+#include "support_gui/FormFixture.h"
 #include "support_gui/FormTestSupport.h"
 
 #include <QApplication>
@@ -34,40 +35,16 @@ using ui::DialogScript;
 
 namespace {
 
-class CancelFormTest : public DatabaseTest
+class CancelFormTest : public EntryFormTest<TMine_ProspectLogoutApply_F>
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
-        DialogScript::enable();
-        run().gBusiNo = QStringLiteral("050205");
-        run().gMineId = QStringLiteral("3");
-        m_db->exec("insert into Mine_Proj (Mine_ID, Proj_Name, busino) values (3, '注销项目', '050205')");
+        EntryFormTest::SetUp();
+        project(3, QStringLiteral("注销项目"), QStringLiteral("050205"));
         m_db->exec("insert into mine_prospect_base_apply (APPLY_ID, Mine_ID) values (41, 9)");
         m_db->exec("insert into mine_prospect_complete_apply (ID, Apply_ID) values (20, 41)");
         m_db->exec("insert into mine_integrate_words (kind, code, Name) values (11, 60, '不应出现')");
-    }
-
-    void TearDown() override
-    {
-        DialogScript::enable();
-        DatabaseTest::TearDown();
-    }
-
-    std::unique_ptr<TMine_ProspectLogoutApply_F> newForm(const QString& id = QStringLiteral("-1"))
-    {
-        TMine_FrameBase_F* made = createForm(QStringLiteral("TMine_ProspectLogoutApply_F"), nullptr);
-        auto* form = dynamic_cast<TMine_ProspectLogoutApply_F*>(made);
-        EXPECT_NE(form, nullptr);
-        if (!form) {
-            delete made;
-            return nullptr;
-        }
-        form->setHost(&m_host);
-        form->resize(1100, 640);
-        form->LoadData(id);
-        return std::unique_ptr<TMine_ProspectLogoutApply_F>(form);
     }
 
     // The licence fields the checks ask for, three points, no funding at all.
@@ -104,8 +81,6 @@ protected:
             ASSERT_TRUE(m->setData(m->index(row, CoordTableModel::ColY), corners[i][1], Qt::EditRole));
         }
     }
-
-    FakeHost m_host;
 };
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "gui/shell/Tmine_busisel_F.h"
 #include "gui/shell/Tmine_main_F.h"
 #include "support/TestSupport.h"
+#include "support_gui/FormFixture.h"
 #include "support_gui/FormTestSupport.h"
 #include "support_gui/LicenceFormFill.h"
 
@@ -38,19 +39,14 @@ using ui::DialogScript;
 
 namespace {
 
-class ChangeFormTest : public DatabaseTest
+class ChangeFormTest : public EntryFormTest<TMine_ProspectChangeApply_F>
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
-        DialogScript::enable();
+        EntryFormTest::SetUp();
+        m_host = FakeHost({ "-1" }, { "" }, 0);
         project(3, Busi::Change, QStringLiteral("1"));
-    }
-    void TearDown() override
-    {
-        DialogScript::enable();
-        DatabaseTest::TearDown();
     }
 
     void project(int mineId, const QString& busiNo, const QString& changeType)
@@ -67,11 +63,7 @@ protected:
     std::unique_ptr<TMine_ProspectChangeApply_F> openForm(const QString& id = QStringLiteral("-1"))
     {
         m_host.ids[0] = id;
-        auto form = std::make_unique<TMine_ProspectChangeApply_F>();
-        form->setHost(&m_host);
-        form->resize(1100, 640);
-        form->LoadData(id);
-        return form;
+        return newForm(id);
     }
 
     void addPermit(TMine_ProspectChangeApply_F& f, const QString& number)
@@ -102,8 +94,6 @@ protected:
             numbers << q.value(0).toString();
         return numbers;
     }
-
-    FakeHost m_host { { "-1" }, { "" }, 0 };
 };
 
 } // namespace

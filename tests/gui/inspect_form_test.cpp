@@ -49,42 +49,16 @@ void pickMineral(const QString& name)
     });
 }
 
-class InspectFormTest : public DatabaseTest
+class InspectFormTest : public EntryFormTest<TMine_ProspectYearInspectApp_F>
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
-        DialogScript::enable();
-        run().gBusiNo = QStringLiteral("050204");
-        run().gMineId = QStringLiteral("3");
-        m_db->exec("insert into Mine_Proj (Mine_ID, Proj_Name, busino) values (3, '年检项目', '050204')");
+        EntryFormTest::SetUp();
+        project(3, QStringLiteral("年检项目"), QStringLiteral("050204"));
         m_db->exec("insert into Mine_Prospect_Year_Inspect_App (ID, MINE_ID) values (5, 9)");
         m_db->exec("insert into Mine_Prospect_Diggings_Size (ID, Inspect_ID) values (30, 5)");
     }
-
-    void TearDown() override
-    {
-        DialogScript::enable();
-        DatabaseTest::TearDown();
-    }
-
-    std::unique_ptr<TMine_ProspectYearInspectApp_F> newForm(const QString& id = QStringLiteral("-1"))
-    {
-        TMine_FrameBase_F* made = createForm(QStringLiteral("TMine_ProspectYearInspectApp_F"), nullptr);
-        auto* form = dynamic_cast<TMine_ProspectYearInspectApp_F*>(made);
-        EXPECT_NE(form, nullptr);
-        if (!form) {
-            delete made;
-            return nullptr;
-        }
-        form->setHost(&m_host);
-        form->resize(1100, 640);
-        form->LoadData(id);
-        return std::unique_ptr<TMine_ProspectYearInspectApp_F>(form);
-    }
-
-    FakeHost m_host;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "gui/forms/FormFactory.h"
 #include "gui/forms/TMine_ProspectApply_F.h"
 #include "support/TestSupport.h"
+#include "support_gui/FormTestSupport.h"
 
 #include <QTest>
 #include <QWidget>
@@ -35,9 +36,10 @@ inline void typeText(QWidget* widget, const QString& text)
     flush();
 }
 
-// One stored entry of a business (APPLY_ID 4 of project 1, with its applicant and one
-// investment year) opened in the form class that hosts it. `F` is the form class the test
-// talks to; message boxes and file dialogs are scripted.
+// The fixture of the form tests: a project of a business whose entries the form class `F`
+// hosts, with message boxes and file dialogs scripted. `storeEntry` adds one stored entry
+// (APPLY_ID 4 of project 1, with its applicant and one investment year) and `storePoint` its
+// points; `openForm` opens that entry, `newForm` any entry under the stand-in host `m_host`.
 template <class F = TMine_ProspectApply_F> class EntryFormTest : public DatabaseTest
 {
 protected:
@@ -53,11 +55,18 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    void storeEntry(const QString& busiNo = QStringLiteral("050201"))
+    // Project `mineId` of `busiNo`, the run's current project.
+    void project(int mineId, const QString& name, const QString& busiNo)
     {
         run().gBusiNo = busiNo;
-        run().gMineId = QStringLiteral("1");
-        m_db->exec("insert into Mine_Proj (Mine_ID, Proj_Name, busino) values (1, '本项目', ?)", { busiNo });
+        run().gMineId = QString::number(mineId);
+        m_db->exec(
+            "insert into Mine_Proj (Mine_ID, Proj_Name, busino) values (?, ?, ?)", { mineId, name, busiNo });
+    }
+
+    void storeEntry(const QString& busiNo = QStringLiteral("050201"))
+    {
+        project(1, QStringLiteral("本项目"), busiNo);
         m_db->exec("insert into mine_prospect_base_apply (APPLY_ID, Mine_ID) values (4, 1)");
         m_db->exec("insert into Mine_prospect_proposer_apply (ID, Apply_ID) values (1, 4)");
         m_db->exec("insert into mine_prospect_survey_fare_app (ID, APPLY_ID) values (1, 4)");
@@ -81,17 +90,43 @@ protected:
             storePoint(system, 1, ++point, QLatin1String(x), QLatin1String(y));
     }
 
-    // Creates the form of `formClass` as the main window would and loads the entry.
-    F* openForm(const QString& formClass = QStringLiteral("TMine_ProspectApply_F"))
+    // Opens the stored entry in a form of its own, as the main window creates it.
+    F* openForm()
     {
-        m_form.reset(qobject_cast<F*>(createForm(formClass, nullptr)));
-        EXPECT_NE(m_form, nullptr) << formClass.toStdString();
+        m_form = create();
         if (m_form)
             m_form->LoadData(QStringLiteral("4"));
         return m_form.get();
     }
 
+    // A form of class F hosted by m_host, sized as docked, with entry `id` loaded ("-1": new).
+    std::unique_ptr<F> newForm(const QString& id = QStringLiteral("-1"))
+    {
+        std::unique_ptr<F> form = create();
+        if (!form)
+            return form;
+        form->setHost(&m_host);
+        form->resize(1100, 640);
+        form->LoadData(id);
+        return form;
+    }
+
     std::unique_ptr<F> m_form;
+    FakeHost m_host;
+
+private:
+    // Created by its class name through the form factory.
+    std::unique_ptr<F> create()
+    {
+        const QString className
+            = QString::fromLatin1(F::staticMetaObject.className()).section(QStringLiteral("::"), -1);
+        TMine_FrameBase_F* made = createForm(className, nullptr);
+        auto* form = qobject_cast<F*>(made);
+        EXPECT_NE(form, nullptr) << className.toStdString();
+        if (!form)
+            delete made;
+        return std::unique_ptr<F>(form);
+    }
 };
 
 } // namespace kq::test
