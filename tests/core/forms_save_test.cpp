@@ -1,8 +1,14 @@
 // The forms' core saves: everything in one transaction, the failing step named.
 #include "core/data/Database.h"
 #include "core/data/Schema.h"
+#include "core/forms/CancelFields.h"
+#include "core/forms/CancelStore.h"
+#include "core/forms/ChangeFields.h"
+#include "core/forms/ChangeStore.h"
 #include "core/forms/FormSave.h"
 #include "core/forms/LicenceFields.h"
+#include "core/forms/TransferFields.h"
+#include "core/forms/TransferStore.h"
 #include "support/TestSupport.h"
 
 #include <functional>
@@ -132,3 +138,143 @@ TEST_F(FormSaveTest, EveryLicenceFieldRoundTripsThroughItsColumn)
 }
 
 } // namespace
+
+namespace {
+
+// A value for every text field of a form's table that its box lets through: texts with spaces
+// around them, numbers of digits, dates as dates, each cut to the field's length.
+template <class V> V typedValues(const QList<FieldOf<V>>& table)
+{
+    V v;
+    int n = 0;
+    for (const FieldOf<V>& f : table) {
+        if (!f.text)
+            continue;
+        ++n;
+        QString text;
+        if (f.kind == FieldKind::Date || f.kind == FieldKind::Day)
+            text = QStringLiteral("2024-03-%1").arg(n, 2, 10, QLatin1Char('0'));
+        else if (f.keys != FieldKeys::Any)
+            text = QStringLiteral("%1234567890123456789").arg(n % 10);
+        else
+            text = QStringLiteral(" %1%2 ").arg(QLatin1String(f.column)).arg(n);
+        v.*f.text = f.maxLength > 0 ? text.left(f.maxLength) : text;
+    }
+    return v;
+}
+
+// The stored text of a field's column (NULL as a null variant): the base row's archive
+// columns, or the one row of the field's own table.
+template <class V> QVariant storedColumn(TempDatabase* db, const FieldOf<V>& f)
+{
+    const QString table = *f.table ? QLatin1String(f.table) : QStringLiteral("mine_prospect_base_apply");
+    return db->scalar(QStringLiteral("select %1 from %2").arg(QLatin1String(f.column), table));
+}
+
+// What a field reads back of the text it stored.
+template <class V> QString readBack(const FieldOf<V>& f, const QString& typed)
+{
+    return f.read == FieldRead::AsStored ? typed : typed.trimmed();
+}
+
+} // namespace
+
+// Each field of the change, transfer and cancellation tables reaches its column and comes back
+// by its read rule; saved empty, its column follows its empty rule (NULL, "" or kept).
+TEST_F(FormSaveTest, EveryFieldOfTheDerivedFormsFollowsItsTable)
+{
+    TransferKeys keys;
+    QString error;
+    ASSERT_TRUE(OpenTransferEntry(10, "1", "", &keys, m_db->db(), &error)) << error.toStdString();
+    const auto check = [this](const auto& table, const auto& typed, auto save, auto read) {
+        for (const auto& f : table) {
+            SCOPED_TRACE(f.objectName);
+            const TableDef* def
+                = findTable(*f.table ? QLatin1String(f.table) : QStringLiteral("mine_prospect_base_apply"));
+            ASSERT_NE(def, nullptr);
+            EXPECT_NE(findColumn(*def, QLatin1String(f.column)), nullptr);
+        }
+        LicenceSaveInput in = edited();
+        const SaveResult r = save(&in, typed);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        const auto back = read();
+        for (const auto& f : table) {
+            if (!f.text)
+                continue;
+            SCOPED_TRACE(f.objectName);
+            const QString stored = storedColumn(m_db.get(), f).toString();
+            EXPECT_EQ(stored, typed.*f.text);
+            EXPECT_EQ(back.*f.text, readBack(f, stored));
+        }
+        std::remove_cvref_t<decltype(typed)> empty;
+        QMap<QString, QVariant> before;
+        for (const auto& f : table)
+            before.insert(QLatin1String(f.column), storedColumn(m_db.get(), f));
+        LicenceSaveInput again = edited();
+        ASSERT_TRUE(save(&again, empty).ok);
+        for (const auto& f : table) {
+            if (!f.text)
+                continue;
+            SCOPED_TRACE(f.objectName);
+            const QVariant now = storedColumn(m_db.get(), f);
+            if (f.empty == FieldEmpty::Keep)
+                EXPECT_EQ(now, before.value(QLatin1String(f.column)));
+            else if (f.empty == FieldEmpty::Null)
+                EXPECT_TRUE(now.isNull()) << now.toString().toStdString();
+            else
+                EXPECT_EQ(now, QVariant(QString()));
+        }
+    };
+    {
+        SCOPED_TRACE("change");
+        check(
+            ChangeFields(), typedValues(ChangeFields()),
+            [this](LicenceSaveInput* in, const ChangeValues& v) { return SaveChange(in, 5, v, m_db->db()); },
+            [this] {
+                ChangeValues v;
+                ChangeRecord record;
+                bool found = false;
+                EXPECT_TRUE(ReadChangeRecord(1, &record, m_db->db(), nullptr));
+                EXPECT_TRUE(
+                    ReadChangeInfo(10, &v.firstTimeSetup, &v.projectRecordNo, &found, m_db->db(), nullptr));
+                v.changeReason = record.changeReason;
+                v.requestReason = record.requestReason;
+                v.complateInfo = record.complateInfo;
+                return v;
+            });
+    }
+    {
+        SCOPED_TRACE("transfer");
+        check(
+            TransferFields(), typedValues(TransferFields()),
+            [&](LicenceSaveInput* in, const TransferValues& v) {
+                int his = 0;
+                return SaveTransfer(in, keys, v, &his, m_db->db());
+            },
+            [&] {
+                TransferValues v;
+                QString type, part;
+                bool found = false;
+                int bodyId = 0;
+                EXPECT_TRUE(ReadTransfer(keys.transferId, &v, &type, &part, &found, m_db->db(), nullptr));
+                EXPECT_TRUE(ReadTransferBody(keys.transferId, &v, &bodyId, &found, m_db->db(), nullptr));
+                EXPECT_TRUE(ReadHistory(keys.transferId, 10, &v, &found, m_db->db(), nullptr));
+                return v;
+            });
+    }
+    {
+        SCOPED_TRACE("cancellation");
+        check(
+            CancelFields(), typedValues(CancelFields()),
+            [this](LicenceSaveInput* in, const CancelValues& v) {
+                return SaveCancellation(in, 7, v, m_db->db());
+            },
+            [this] {
+                CancelValues v;
+                bool found = false;
+                EXPECT_TRUE(ReadCompletion(7, &v, &found, m_db->db(), nullptr));
+                EXPECT_TRUE(ReadArchiveInfo(10, &v, &found, m_db->db(), nullptr));
+                return v;
+            });
+    }
+}

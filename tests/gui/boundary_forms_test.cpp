@@ -15,6 +15,7 @@
 #include "gui/geometry/PlotImage.h"
 #include "gui/geometry/TMine_PreviewPlot_F.h"
 #include "support/TestSupport.h"
+#include "support_gui/FormFixture.h"
 #include "support_gui/LicenceFormFill.h"
 
 #include <QApplication>
@@ -34,33 +35,24 @@ using ui::DialogScript;
 
 namespace {
 
-class BoundaryFormsTest : public DatabaseTest
+class BoundaryFormsTest : public EntryFormTest<>
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
-        DialogScript::enable();
-        run().gBusiNo = QStringLiteral("050201");
-        run().gMineId = QStringLiteral("1");
-        m_db->exec("insert into Mine_Proj (Mine_ID, Proj_Name, busino) values (1, '本项目', '050201')");
-        m_db->exec("insert into mine_prospect_base_apply (APPLY_ID, Mine_ID) values (4, 1)");
-        m_db->exec("insert into Mine_prospect_proposer_apply (ID, Apply_ID) values (1, 4)");
-        m_db->exec("insert into mine_prospect_survey_fare_app (ID, APPLY_ID) values (1, 4)");
+        EntryFormTest::SetUp();
+        storeEntry();
     }
 
     void TearDown() override
     {
         m_window.reset();
-        m_form.reset();
-        DialogScript::enable();
-        DatabaseTest::TearDown();
+        EntryFormTest::TearDown();
     }
 
     void insert(CoordSystem system, int point, const QString& x, const QString& y)
     {
-        m_db->exec(QStringLiteral("insert into %1 values (?, 4, 1, 1, ?, '', ?, ?)").arg(coordTable(system)),
-            { ++m_lastId, point, x, y });
+        storePoint(system, 1, point, x, y);
     }
 
     // A 2′×2′ square at 106°30′ E, 26°30′ N (blocks 4), shifted by `seconds` of latitude.
@@ -82,12 +74,7 @@ protected:
         insert(system, 4, "106.3000", "26.3200");
     }
 
-    CoordPanel* openForm()
-    {
-        m_form = std::make_unique<TMine_ProspectApply_F>();
-        m_form->LoadData("4");
-        return m_form->coordPanel();
-    }
+    CoordPanel* openCoords() { return openForm()->coordPanel(); }
 
     // Types a text into a cell of the coordinate grid through its editor.
     void typeCell(CoordPanel* panel, int row, int column, const QString& text)
@@ -112,16 +99,14 @@ protected:
         return checkBoundary(rows, CoordSystem::Sys80).areaM2;
     }
 
-    std::unique_ptr<TMine_ProspectApply_F> m_form;
     std::unique_ptr<TMine_PreviewPlot_F> m_window;
-    int m_lastId = 0;
 };
 
 TEST_F(BoundaryFormsTest, ReadoutFollowsTheShownSystemAndTypedCorners)
 {
     insertSquare(CoordSystem::Sys80);
     insertBowTie(CoordSystem::Sys54);
-    CoordPanel* panel = openForm();
+    CoordPanel* panel = openCoords();
     const QString square = areaText(area80());
     EXPECT_EQ(panel->lblBoundaryInfo->text(),
         QStringLiteral("面积 %1 平方千米　基本区块 4 个（完整 4 个）").arg(square));
@@ -144,7 +129,7 @@ TEST_F(BoundaryFormsTest, FillButtonTakesThe80AreaFromEitherPage)
 {
     insertSquare(CoordSystem::Sys80);
     insertSquare(CoordSystem::Sys54, 3);
-    CoordPanel* panel = openForm();
+    CoordPanel* panel = openCoords();
     QLineEdit* total = m_form->baseInfoPanel()->EdTotal_area;
     QTest::mouseClick(panel->RBtn54Coord, Qt::LeftButton);
     QTest::mouseClick(panel->btnFillArea, Qt::LeftButton);
@@ -163,7 +148,7 @@ TEST_F(BoundaryFormsTest, FillButtonTakesThe80AreaFromEitherPage)
 
 TEST_F(BoundaryFormsTest, SaveListsWarningsUnderTheGridAndStillSaves)
 {
-    CoordPanel* panel = openForm();
+    CoordPanel* panel = openCoords();
     fillValidLicence(*m_form); // declares 12.50 km²; its four corners enclose far more
     ASSERT_TRUE(m_form->SaveData()) << DialogScript::messageTexts().join('|').toStdString();
     EXPECT_TRUE(DialogScript::messages().isEmpty());

@@ -14,6 +14,7 @@
 #include "gui/shell/Tmine_busisel_F.h"
 #include "gui/shell/Tmine_main_F.h"
 #include "support/TestSupport.h"
+#include "support_gui/FormFixture.h"
 #include "support_gui/FormTestSupport.h"
 
 #include <QApplication>
@@ -34,48 +35,16 @@ using ui::DialogScript;
 
 namespace {
 
-void typeInto(QWidget* w, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-    }
-}
-
-class CancelFormTest : public DatabaseTest
+class CancelFormTest : public EntryFormTest<TMine_ProspectLogoutApply_F>
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
-        DialogScript::enable();
-        run().gBusiNo = QStringLiteral("050205");
-        run().gMineId = QStringLiteral("3");
-        m_db->exec("insert into Mine_Proj (Mine_ID, Proj_Name, busino) values (3, '注销项目', '050205')");
+        EntryFormTest::SetUp();
+        project(3, QStringLiteral("注销项目"), QStringLiteral("050205"));
         m_db->exec("insert into mine_prospect_base_apply (APPLY_ID, Mine_ID) values (41, 9)");
         m_db->exec("insert into mine_prospect_complete_apply (ID, Apply_ID) values (20, 41)");
         m_db->exec("insert into mine_integrate_words (kind, code, Name) values (11, 60, '不应出现')");
-    }
-
-    void TearDown() override
-    {
-        DialogScript::enable();
-        DatabaseTest::TearDown();
-    }
-
-    std::unique_ptr<TMine_ProspectLogoutApply_F> newForm(const QString& id = QStringLiteral("-1"))
-    {
-        TMine_FrameBase_F* made = createForm(QStringLiteral("TMine_ProspectLogoutApply_F"), nullptr);
-        auto* form = dynamic_cast<TMine_ProspectLogoutApply_F*>(made);
-        EXPECT_NE(form, nullptr);
-        if (!form) {
-            delete made;
-            return nullptr;
-        }
-        form->setHost(&m_host);
-        form->resize(1100, 640);
-        form->LoadData(id);
-        return std::unique_ptr<TMine_ProspectLogoutApply_F>(form);
     }
 
     // The licence fields the checks ask for, three points, no funding at all.
@@ -112,8 +81,6 @@ protected:
             ASSERT_TRUE(m->setData(m->index(row, CoordTableModel::ColY), corners[i][1], Qt::EditRole));
         }
     }
-
-    FakeHost m_host;
 };
 
 } // namespace
@@ -267,13 +234,13 @@ TEST_F(CancelFormTest, InvestmentButtonsDoNothingAndKeyFilters)
     for (QLineEdit* e :
         { p->EdtNational_invest, p->EdtMoney_amount, p->EdtTelephone, p->EdtPostalcode, p->EdtAccounts }) {
         e->clear();
-        typeInto(e, "a1");
+        QTest::keyClicks(e, "a1");
         EXPECT_EQ(e->text(), "a1") << e->objectName().toStdString();
     }
     // The two numbers take digits, "." and T only.
     CancelCompletionPanel* c = form->completionPanel();
     for (QLineEdit* e : { c->Edtpermit_No, c->EdtProject_record_no }) {
-        typeInto(e, "T5a2.-t9 ");
+        QTest::keyClicks(e, "T5a2.-t9 ");
         EXPECT_EQ(e->text(), "T52.t9") << e->objectName().toStdString();
         EXPECT_EQ(e->maxLength(), 18);
     }

@@ -16,6 +16,7 @@
 #include "gui/shell/Tmine_busisel_F.h"
 #include "gui/shell/Tmine_main_F.h"
 #include "support/TestSupport.h"
+#include "support_gui/FormFixture.h"
 #include "support_gui/FormTestSupport.h"
 #include "support_gui/LicenceFormFill.h"
 
@@ -29,6 +30,7 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 using namespace kq;
@@ -37,19 +39,14 @@ using ui::DialogScript;
 
 namespace {
 
-class ChangeFormTest : public DatabaseTest
+class ChangeFormTest : public EntryFormTest<TMine_ProspectChangeApply_F>
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
-        DialogScript::enable();
+        EntryFormTest::SetUp();
+        m_host = FakeHost({ "-1" }, { "" }, 0);
         project(3, Busi::Change, QStringLiteral("1"));
-    }
-    void TearDown() override
-    {
-        DialogScript::enable();
-        DatabaseTest::TearDown();
     }
 
     void project(int mineId, const QString& busiNo, const QString& changeType)
@@ -66,11 +63,7 @@ protected:
     std::unique_ptr<TMine_ProspectChangeApply_F> openForm(const QString& id = QStringLiteral("-1"))
     {
         m_host.ids[0] = id;
-        auto form = std::make_unique<TMine_ProspectChangeApply_F>();
-        form->setHost(&m_host);
-        form->resize(1100, 640);
-        form->LoadData(id);
-        return form;
+        return newForm(id);
     }
 
     void addPermit(TMine_ProspectChangeApply_F& f, const QString& number)
@@ -101,8 +94,6 @@ protected:
             numbers << q.value(0).toString();
         return numbers;
     }
-
-    FakeHost m_host { { "-1" }, { "" }, 0 };
 };
 
 } // namespace
@@ -319,8 +310,16 @@ TEST_F(ChangeFormTest, MergeChangeCollectsAndRemovesNumbers)
         addPermit(*form, n);
     EXPECT_EQ(c->permitNumbers(), (QStringList { "1111111111111", "2222222222222", "3333333333333" }));
 
-    c->Lbxpermit_no->setCurrentRow(1);
-    form->copyChosenPermitNumber();
+    // Clicking a number in the list puts it in the box above.
+    form->show();
+    QTabWidget* pages = form->pages();
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->widget(i)->isAncestorOf(c))
+            pages->setCurrentIndex(i);
+    QListWidget* list = c->Lbxpermit_no;
+    list->scrollToItem(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(list->currentRow(), 1);
     EXPECT_EQ(c->Edtpermit_no->text(), "2222222222222");
     c->SpeedButton2->click();
     EXPECT_EQ(c->permitNumbers(), (QStringList { "1111111111111", "3333333333333" }));

@@ -8,6 +8,7 @@
 #include "gui/geometry/CoordPanel.h"
 #include "gui/geometry/CoordTableModel.h"
 #include "support/TestSupport.h"
+#include "support_gui/FormFixture.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -27,38 +28,21 @@ using ui::DialogScript;
 
 namespace {
 
-class CoordsGisTest : public DatabaseTest
+class CoordsGisTest : public EntryFormTest<>
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
-        DialogScript::enable();
-        run().gBusiNo = QStringLiteral("050201");
-        run().gMineId = QStringLiteral("1");
-        m_db->exec("insert into mine_prospect_base_apply (APPLY_ID, Mine_ID) values (4, 1)");
-        m_db->exec("insert into Mine_prospect_proposer_apply (ID, Apply_ID) values (1, 4)");
-        m_db->exec("insert into mine_prospect_survey_fare_app (ID, APPLY_ID) values (1, 4)");
-        const char* corners[][2]
-            = { { "104.59", "26.06" }, { "105.10", "26.06" }, { "105.10", "26.16" }, { "104.59", "26.16" } };
-        for (int n = 0; n < 4; ++n)
-            m_db->exec("insert into MINE_PROSPECT_COORD_APPLY80 values (?, 4, 1, 1, ?, '', ?, ?)",
-                { n + 1, n + 1, corners[n][0], corners[n][1] });
-        m_form = std::make_unique<TMine_ProspectApply_F>();
-        m_form->LoadData("4");
+        EntryFormTest::SetUp();
+        storeEntry();
+        storeRing(CoordSystem::Sys80,
+            { { "104.59", "26.06" }, { "105.10", "26.06" }, { "105.10", "26.16" }, { "104.59", "26.16" } });
+        openForm();
         m_panel = m_form->coordPanel();
-    }
-
-    void TearDown() override
-    {
-        m_form.reset();
-        DialogScript::enable();
-        DatabaseTest::TearDown();
     }
 
     void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
-    std::unique_ptr<TMine_ProspectApply_F> m_form;
     CoordPanel* m_panel = nullptr;
     QTemporaryDir m_dir;
 };

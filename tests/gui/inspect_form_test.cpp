@@ -13,8 +13,8 @@
 #include "gui/pickers/TMine_SelSurveyUnit_F.h"
 #include "gui/shell/Tmine_main_F.h"
 #include "support/TestSupport.h"
+#include "support_gui/FormFixture.h"
 #include "support_gui/FormTestSupport.h"
-#include "support_gui/TypeText.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,14 +37,6 @@ using ui::DialogScript;
 
 namespace {
 
-void typeInto(QWidget* w, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-    }
-}
-
 void pickMineral(const QString& name)
 {
     DialogScript::pushDialog([name](QDialog* d) {
@@ -57,42 +49,16 @@ void pickMineral(const QString& name)
     });
 }
 
-class InspectFormTest : public DatabaseTest
+class InspectFormTest : public EntryFormTest<TMine_ProspectYearInspectApp_F>
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
-        DialogScript::enable();
-        run().gBusiNo = QStringLiteral("050204");
-        run().gMineId = QStringLiteral("3");
-        m_db->exec("insert into Mine_Proj (Mine_ID, Proj_Name, busino) values (3, '年检项目', '050204')");
+        EntryFormTest::SetUp();
+        project(3, QStringLiteral("年检项目"), QStringLiteral("050204"));
         m_db->exec("insert into Mine_Prospect_Year_Inspect_App (ID, MINE_ID) values (5, 9)");
         m_db->exec("insert into Mine_Prospect_Diggings_Size (ID, Inspect_ID) values (30, 5)");
     }
-
-    void TearDown() override
-    {
-        DialogScript::enable();
-        DatabaseTest::TearDown();
-    }
-
-    std::unique_ptr<TMine_ProspectYearInspectApp_F> newForm(const QString& id = QStringLiteral("-1"))
-    {
-        TMine_FrameBase_F* made = createForm(QStringLiteral("TMine_ProspectYearInspectApp_F"), nullptr);
-        auto* form = dynamic_cast<TMine_ProspectYearInspectApp_F*>(made);
-        EXPECT_NE(form, nullptr);
-        if (!form) {
-            delete made;
-            return nullptr;
-        }
-        form->setHost(&m_host);
-        form->resize(1100, 640);
-        form->LoadData(id);
-        return std::unique_ptr<TMine_ProspectYearInspectApp_F>(form);
-    }
-
-    FakeHost m_host;
 };
 
 } // namespace
@@ -124,7 +90,7 @@ TEST_F(InspectFormTest, NewEntryShowsTwoPagesAndCreatesItsRow)
         ASSERT_NE(e, nullptr) << f.objectName;
         EXPECT_EQ(e->maxLength(), f.maxLength) << f.objectName;
         e->clear();
-        typeInto(e, "1a.");
+        QTest::keyClicks(e, "1a.");
         EXPECT_EQ(e->text(), f.digits ? "1." : "1a.") << f.objectName;
     }
     for (const char* name : { "CbBEconomy_Tpye", "dtpPeriod_Of_Validity_Start", "dtpPeriod_Of_Validity_End",
@@ -189,12 +155,11 @@ TEST_F(InspectFormTest, SaveAndReadBackWithSizeRows)
     pickMineral(QStringLiteral("煤"));
     form->DBGrid1EditButtonClick();
     EXPECT_EQ(sizes->index(0, InspectSizeModel::ColKind).data().toString(), QStringLiteral("煤"));
-    EXPECT_EQ(
-        m_db->scalar("select MINE_KIND from Mine_Prospect_Diggings_Size where ID=31").toString(), "0101");
     ASSERT_TRUE(sizes->setData(sizes->index(0, InspectSizeModel::ColControl), "大型", Qt::EditRole));
     ASSERT_TRUE(sizes->setData(sizes->index(1, InspectSizeModel::ColForecast), "12.5", Qt::EditRole));
-    EXPECT_EQ(m_db->scalar("select CORTROL_SIZE from Mine_Prospect_Diggings_Size where ID=31").toString(),
-        QStringLiteral("大型"));
+    // The grid's edits are unsaved input until the save writes them.
+    EXPECT_TRUE(form->isModified());
+    EXPECT_EQ(m_db->scalar("select MINE_KIND from Mine_Prospect_Diggings_Size where ID=31").toString(), "");
     // Cancelling the picker changes nothing.
     DialogScript::pushDialog([](QDialog* d) {
         d->reject();
@@ -215,6 +180,10 @@ TEST_F(InspectFormTest, SaveAndReadBackWithSizeRows)
     EXPECT_EQ(col("SURVEY_MINE_KIND"), "0101");
     EXPECT_EQ(col("Res_Survey_Cost"), "30");
     EXPECT_EQ(col("EFFECT_DATE_START"), "2008-01-02");
+    EXPECT_EQ(
+        m_db->scalar("select MINE_KIND from Mine_Prospect_Diggings_Size where ID=31").toString(), "0101");
+    EXPECT_EQ(m_db->scalar("select CORTROL_SIZE from Mine_Prospect_Diggings_Size where ID=31").toString(),
+        QStringLiteral("大型"));
 
     auto back = newForm(QStringLiteral("6"));
     InspectInfoPanel* b = back->infoPanel();
@@ -274,17 +243,24 @@ TEST_F(InspectFormTest, SizeRowButtonsAndGridKeys)
     form->DBGrid1->setCurrentIndex(sizes->index(0, InspectSizeModel::ColForecast));
     form->DBGrid1CellClick(sizes->index(0, InspectSizeModel::ColForecast));
     const QModelIndex forecast = sizes->index(0, InspectSizeModel::ColForecast);
-    typeInto(form->DBGrid1, "x");
+    QTest::keyClicks(form->DBGrid1, "x");
     EXPECT_EQ(form->DBGrid1->indexWidget(forecast), nullptr);
-    typeInto(form->DBGrid1, "5");
+    QTest::keyClicks(form->DBGrid1, "5");
     auto* editor = qobject_cast<QLineEdit*>(form->DBGrid1->indexWidget(forecast));
     ASSERT_NE(editor, nullptr);
-    typeInto(editor, "x.2");
+    QTest::keyClicks(editor, "x.2");
     EXPECT_EQ(editor->text(), "5.2");
-    // Leaving the cell writes it at once.
+    // Leaving the cell commits it to the grid; adding a row keeps it; the save stores it.
     form->DBGrid1->setCurrentIndex(sizes->index(0, InspectSizeModel::ColControl));
     QApplication::processEvents();
     EXPECT_EQ(sizes->rows().at(0).forecastSize, "5.2");
+    EXPECT_TRUE(form->isModified());
+    form->sbtn_Add->click();
+    ASSERT_EQ(sizes->rowCount(), 2);
+    EXPECT_EQ(sizes->rows().at(0).forecastSize, "5.2");
+    EXPECT_EQ(
+        m_db->scalar("select FORECAST_SIZE from Mine_Prospect_Diggings_Size where ID=31").toString(), "");
+    ASSERT_TRUE(form->WriteData());
     EXPECT_EQ(
         m_db->scalar("select FORECAST_SIZE from Mine_Prospect_Diggings_Size where ID=31").toString(), "5.2");
     // The kind column is never typed into.

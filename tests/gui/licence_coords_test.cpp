@@ -8,6 +8,7 @@
 #include "gui/geometry/CoordPreview.h"
 #include "gui/geometry/CoordTableModel.h"
 #include "support/TestSupport.h"
+#include "support_gui/FormFixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QFileInfo>
@@ -23,31 +24,20 @@ using ui::DialogScript;
 
 namespace {
 
-class LicenceCoordsTest : public DatabaseTest
+class LicenceCoordsTest : public EntryFormTest<>
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
-        DialogScript::enable();
-        run().gBusiNo = QStringLiteral("050201");
-        run().gMineId = QStringLiteral("1");
-        m_db->exec("insert into mine_prospect_base_apply (APPLY_ID, Mine_ID) values (4, 1)");
-        m_db->exec("insert into Mine_prospect_proposer_apply (ID, Apply_ID) values (1, 4)");
-        m_db->exec("insert into mine_prospect_survey_fare_app (ID, APPLY_ID) values (1, 4)");
+        EntryFormTest::SetUp();
+        storeEntry();
         // 80 system: points 1-5 of ring 1 and 1-3 of ring 2; 54 system: one point.
-        int id = 1;
         for (int n = 1; n <= 5; ++n)
-            m_db->exec(
-                "insert into MINE_PROSPECT_COORD_APPLY80 values (?, 4, 1, 1, ?, '', '106.30', '26.50')",
-                { id++, n });
+            storePoint(CoordSystem::Sys80, 1, n, "106.30", "26.50");
         for (int n = 1; n <= 3; ++n)
-            m_db->exec(
-                "insert into MINE_PROSPECT_COORD_APPLY80 values (?, 4, 1, 2, ?, '', '106.30', '26.50')",
-                { id++, n });
-        m_db->exec("insert into MINE_PROSPECT_COORD_APPLY values (1, 4, 1, 1, 1, '', '106.30', '26.50')");
-        m_form = std::make_unique<TMine_ProspectApply_F>();
-        m_form->LoadData("4");
+            storePoint(CoordSystem::Sys80, 2, n, "106.30", "26.50");
+        storePoint(CoordSystem::Sys54, 1, 1, "106.30", "26.50");
+        openForm();
         m_panel = m_form->coordPanel();
         m_tester = std::make_unique<QAbstractItemModelTester>(
             m_panel->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -56,9 +46,7 @@ protected:
     void TearDown() override
     {
         m_tester.reset();
-        m_form.reset();
-        DialogScript::enable();
-        DatabaseTest::TearDown();
+        EntryFormTest::TearDown();
     }
 
     // plot*100 + ring*10 + point of the shown rows.
@@ -72,7 +60,6 @@ protected:
 
     void select(int row) { m_panel->DBGridEh1->setCurrentIndex(m_panel->model()->index(row, 2)); }
 
-    std::unique_ptr<TMine_ProspectApply_F> m_form;
     CoordPanel* m_panel = nullptr;
     std::unique_ptr<QAbstractItemModelTester> m_tester;
 };

@@ -6,7 +6,7 @@
 #include "gui/pickers/TMine_SelSurveyUnit_F.h"
 #include "gui/pickers/TreePickerDialog.h"
 #include "support/TestSupport.h"
-#include "support_gui/TypeText.h"
+#include "support_gui/FormFixture.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>

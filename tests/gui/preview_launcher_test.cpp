@@ -7,6 +7,7 @@
 #include "gui/geometry/CoordPreview.h"
 #include "gui/geometry/TMine_PreviewPlot_F.h"
 #include "support/TestSupport.h"
+#include "support_gui/FormFixture.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -19,47 +20,27 @@ using ui::DialogScript;
 
 namespace {
 
-class PreviewLauncherTest : public DatabaseTest
+class PreviewLauncherTest : public EntryFormTest<>
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
-        DialogScript::enable();
-        run().gBusiNo = QStringLiteral("050201");
-        run().gMineId = QStringLiteral("1");
-        m_db->exec("insert into mine_prospect_base_apply (APPLY_ID, Mine_ID) values (4, 1)");
-        m_db->exec("insert into Mine_prospect_proposer_apply (ID, Apply_ID) values (1, 4)");
-        m_db->exec("insert into mine_prospect_survey_fare_app (ID, APPLY_ID) values (1, 4)");
+        EntryFormTest::SetUp();
+        storeEntry();
         // 80 system: a square of four corners; 54 system: a triangle further west.
-        const char* square[][2] = {
-            { "106.3000", "26.3000" },
-            { "106.3100", "26.3000" },
-            { "106.3100", "26.3100" },
-            { "106.3000", "26.3100" },
-        };
-        for (int n = 0; n < 4; ++n)
-            m_db->exec("insert into MINE_PROSPECT_COORD_APPLY80 values (?, 4, 1, 1, ?, '', ?, ?)",
-                { n + 1, n + 1, square[n][0], square[n][1] });
-        const char* triangle[][2] = {
-            { "105.3000", "26.3000" },
-            { "105.3100", "26.3000" },
-            { "105.3000", "26.3100" },
-        };
-        for (int n = 0; n < 3; ++n)
-            m_db->exec("insert into MINE_PROSPECT_COORD_APPLY values (?, 4, 1, 1, ?, '', ?, ?)",
-                { n + 1, n + 1, triangle[n][0], triangle[n][1] });
-        m_form = std::make_unique<TMine_ProspectApply_F>();
-        m_form->LoadData("4");
+        storeRing(CoordSystem::Sys80,
+            { { "106.3000", "26.3000" }, { "106.3100", "26.3000" }, { "106.3100", "26.3100" },
+                { "106.3000", "26.3100" } });
+        storeRing(CoordSystem::Sys54,
+            { { "105.3000", "26.3000" }, { "105.3100", "26.3000" }, { "105.3000", "26.3100" } });
+        openForm();
         m_panel = m_form->coordPanel();
     }
 
     void TearDown() override
     {
         setCoordPreviewLauncher({});
-        m_form.reset();
-        DialogScript::enable();
-        DatabaseTest::TearDown();
+        EntryFormTest::TearDown();
     }
 
     struct Seen
@@ -102,7 +83,6 @@ protected:
         return n;
     }
 
-    std::unique_ptr<TMine_ProspectApply_F> m_form;
     CoordPanel* m_panel = nullptr;
 };
 

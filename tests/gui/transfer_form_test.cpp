@@ -16,6 +16,7 @@
 #include "gui/shell/Tmine_busisel_F.h"
 #include "gui/shell/Tmine_main_F.h"
 #include "support/TestSupport.h"
+#include "support_gui/FormFixture.h"
 #include "support_gui/FormTestSupport.h"
 
 #include <QApplication>
@@ -114,33 +115,21 @@ void fillTransfer(TransferInfoPanel* t)
     t->Mmotransfer_reason_mode->setPlainText("协议转让");
 }
 
-class TransferFormTest : public DatabaseTest
+class TransferFormTest : public EntryFormTest<TMine_ProspectAttornApply_F>
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
-        DialogScript::enable();
-        run().gBusiNo = Busi::Transfer;
-        run().gMineId = QStringLiteral("3");
+        EntryFormTest::SetUp();
+        project(3, QStringLiteral("转让项目"), Busi::Transfer);
         run().gAttornType = QStringLiteral("2");
         run().gAttornPart = QStringLiteral("1");
-        m_db->exec("insert into Mine_Proj (Mine_ID, Proj_Name, busino) values (3, '转让项目', '050209')");
+        m_host = FakeHost({ "-1" }, { "（转让部分）矿山名称" }, 0);
     }
     void TearDown() override
     {
         m_window.reset();
-        DialogScript::enable();
-        DatabaseTest::TearDown();
-    }
-
-    std::unique_ptr<TMine_ProspectAttornApply_F> newForm(const QString& id = QStringLiteral("-1"))
-    {
-        auto form = std::make_unique<TMine_ProspectAttornApply_F>();
-        form->setHost(&m_host);
-        form->resize(1100, 640);
-        form->LoadData(id);
-        return form;
+        EntryFormTest::TearDown();
     }
 
     TMine_ProspectAttornApply_F* docked() const
@@ -148,7 +137,6 @@ protected:
         return dynamic_cast<TMine_ProspectAttornApply_F*>(m_window->dockedForm());
     }
 
-    FakeHost m_host { { "-1" }, { "（转让部分）矿山名称" }, 0 };
     std::unique_ptr<Tmine_main_F> m_window;
 };
 

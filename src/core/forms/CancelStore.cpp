@@ -2,6 +2,8 @@
 
 #include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
+#include "core/forms/CancelFields.h"
+#include "core/forms/FieldStore.h"
 #include "core/forms/LicenceStore.h"
 
 #include <QDate>
@@ -10,10 +12,6 @@
 #include <QSqlRecord>
 
 namespace kq {
-
-namespace {
-
-} // namespace
 
 QString StoredDayText(const QString& stored)
 {
@@ -79,77 +77,37 @@ bool ReadCompletion(int completeId, CancelValues* v, bool* found, QSqlDatabase d
     if (!q.isValid())
         return true;
     *found = true;
-    v->permitNo = columnText(q, QStringLiteral("permit_No")).trimmed();
-    v->totalMineCharge = columnText(q, QStringLiteral("total_mine_charge")).trimmed();
-    v->completeDate = StoredDayText(columnText(q, QStringLiteral("complete_date")));
-    v->oldEffectStart = StoredDayText(columnText(q, QStringLiteral("OldEffect_Date_Start")));
-    v->oldEffectStop = StoredDayText(columnText(q, QStringLiteral("OldEffect_Date_Stop")));
-    v->completeArea = columnText(q, QStringLiteral("complete_area"));
-    v->requestLogoutReason = columnText(q, QStringLiteral("request_logout_reason"));
-    v->projectComplateInfo = columnText(q, QStringLiteral("project_complate_info"));
-    v->checkAndAcceptIdea = columnText(q, QStringLiteral("check_and_accept_idea"));
-    v->remark = columnText(q, QStringLiteral("remark"));
-    v->logoutKind = CodedValue();
-    const QString kind = columnText(q, QStringLiteral("logout_kind")).trimmed();
-    if (!kind.isEmpty()) {
-        QString name;
-        if (!GetWordName(kind, QString::number(LogoutKindWords), &name, db, error))
-            return false;
-        v->logoutKind.text = name;
-        v->logoutKind.code = kind;
-    }
-    return true;
+    return readFields(q, fieldsOfRow(CancelFields(), CompletionTable), v, db, error);
 }
 
 bool ReadArchiveInfo(int applyId, CancelValues* v, bool* found, QSqlDatabase db, QString* error)
 {
     *found = false;
+    const QList<const FieldOf<CancelValues>*> fields = fieldsOfRow(CancelFields(), "");
     QSqlQuery q(db);
     if (!selectFirst(q,
-            QStringLiteral("select first_time_setup, project_record_no from mine_prospect_base_apply "
-                           "where APPLY_ID=?"),
+            QStringLiteral("select %1 from mine_prospect_base_apply where APPLY_ID=?")
+                .arg(fieldColumns(fields).join(u',')),
             { applyId }, error))
         return false;
     if (!q.isValid())
         return true;
     *found = true;
-    v->firstTimeSetup = StoredDayText(q.value(0).toString());
-    v->projectRecordNo = q.value(1).toString();
-    return true;
+    return readFields(q, fields, v, db, error);
 }
 
 bool WriteCompletion(int completeId, const CancelValues& v, QSqlDatabase db, QString* error)
 {
-    QStringList sets;
-    QVariantList binds;
-    const auto set = [&](const char* name, const QVariant& value) {
-        sets << QStringLiteral("%1=?").arg(QLatin1String(name));
-        binds << value;
-    };
-    set("permit_No", v.permitNo);
-    if (!v.oldEffectStart.isEmpty())
-        set("OldEffect_Date_Start", v.oldEffectStart);
-    if (!v.oldEffectStop.isEmpty())
-        set("OldEffect_Date_Stop", v.oldEffectStop);
-    set("total_mine_charge", v.totalMineCharge);
-    set("complete_area", v.completeArea);
-    set("complete_date", v.completeDate.isEmpty() ? QVariant() : QVariant(v.completeDate));
-    set("request_logout_reason", v.requestLogoutReason);
-    set("project_complate_info", v.projectComplateInfo);
-    set("check_and_accept_idea", v.checkAndAcceptIdea);
-    set("remark", v.remark);
-    if (v.logoutKind.index >= 0 && !v.logoutKind.code.isEmpty())
-        set("logout_kind", v.logoutKind.code);
-    binds << completeId;
-    return updateOne(
-        QStringLiteral("update mine_prospect_complete_apply set %1 where ID=?").arg(sets.join(u',')), binds,
-        QStringLiteral("注销信息"), db, error);
+    FieldAssignments<CancelValues> a(fieldsOfRow(CancelFields(), CompletionTable), v);
+    a.binds << completeId;
+    return updateOne(QStringLiteral("update mine_prospect_complete_apply set %1 where ID=?").arg(a.text()),
+        a.binds, QStringLiteral("注销信息"), db, error);
 }
 
 bool WriteArchiveInfo(int applyId, const CancelValues& v, QSqlDatabase db, QString* error)
 {
-    return WriteArchiveColumns(
-        applyId, v.projectRecordNo, v.firstTimeSetup, EmptyDate::Keep, CancelProjectKind, db, error);
+    return WriteArchiveColumns(applyId, v.projectRecordNo, v.firstTimeSetup, emptyFirstSetup(CancelFields()),
+        CancelProjectKind, db, error);
 }
 
 } // namespace kq

@@ -1,5 +1,7 @@
 #include "core/forms/ChangeChecks.h"
 
+#include "core/forms/CancelChecks.h"
+
 namespace kq {
 
 bool isPermitNumber(const QString& text)
@@ -7,7 +9,7 @@ bool isPermitNumber(const QString& text)
     if (text.size() != 13 && text.size() != 18)
         return false;
     for (const QChar c : text) {
-        if (!PermitNumberKeys.contains(c))
+        if (!PermitNoChars.contains(c))
             return false;
     }
     return true;

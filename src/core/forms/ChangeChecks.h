@@ -6,9 +6,6 @@
 
 namespace kq {
 
-// The characters an old permit number or a project archive number may be typed with.
-inline const QString PermitNumberKeys = QStringLiteral("0123456789.Tt");
-
 // Whether `text` (already trimmed) is a permit number: 13 or 18 characters, each a digit,
 // "." or the letter "T" (either case, as the edit box lets it through).
 bool isPermitNumber(const QString& text);

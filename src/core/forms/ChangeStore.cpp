@@ -3,6 +3,8 @@
 #include "core/data/DataHelpers.h"
 #include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
+#include "core/forms/ChangeFields.h"
+#include "core/forms/FieldStore.h"
 #include "core/forms/LicenceStore.h"
 
 #include <QSqlQuery>
@@ -178,18 +180,18 @@ bool RemovePermit(int applyId, const QString& number, QSqlDatabase db, QString* 
 
 bool WriteChangeRecord(int changeId, const ChangeValues& values, QSqlDatabase db, QString* error)
 {
-    return updateOne(
-        QStringLiteral("update mine_prospect_change_apply set change_reason=?, request_reason=?, "
-                       "complate_info=?, change_kind=? where ID=?"),
-        { values.changeReason, values.requestReason, values.complateInfo, changeKindText(values), changeId },
-        QStringLiteral("变更记录"), db, error);
+    FieldAssignments<ChangeValues> a(fieldsOfRow(ChangeFields(), ChangeRecordTable), values);
+    a.set("change_kind", changeKindText(values));
+    a.binds << changeId;
+    return updateOne(QStringLiteral("update mine_prospect_change_apply set %1 where ID=?").arg(a.text()),
+        a.binds, QStringLiteral("变更记录"), db, error);
 }
 
 bool WriteChangeInfo(int applyId, const ChangeValues& values, QSqlDatabase db, QString* error)
 {
     // The project kind goes with the licence part of the save (it follows the change type).
-    return WriteArchiveColumns(
-        applyId, values.projectRecordNo, values.firstTimeSetup, EmptyDate::Keep, QString(), db, error);
+    return WriteArchiveColumns(applyId, values.projectRecordNo, values.firstTimeSetup,
+        emptyFirstSetup(ChangeFields()), QString(), db, error);
 }
 
 } // namespace kq

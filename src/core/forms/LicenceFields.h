@@ -9,9 +9,12 @@ namespace kq {
 // A field table describes a form's text fields without widgets: the panel builds its boxes
 // from it, the store reads and writes the columns through it, and printing walks it.
 
-enum class FieldKind { Text, Memo };
-// Keys a box accepts; Any when every key may be typed.
-enum class FieldKeys { Any, DigitsAndPoint, Telephone };
+// Text: a line edit; Memo: several lines with a length cap; Combo: a coded drop-down; Date: a
+// date that may be empty; Day: a date that always holds one (a date picker).
+enum class FieldKind { Text, Memo, Combo, Date, Day };
+// Keys a box accepts; Any when every key may be typed. PermitNumber: licence and archive
+// numbers (digits, "." and "T").
+enum class FieldKeys { Any, DigitsAndPoint, Telephone, PermitNumber };
 // Which row of the application holds the column.
 enum class FieldRow { Base, Proposer };
 

@@ -1,16 +1,12 @@
 #include "core/forms/TransferChecks.h"
 
+#include "core/forms/TransferFields.h"
+
 namespace kq {
 
 QStringList TransferFaults(const TransferValues& v)
 {
-    QStringList faults;
-    if (v.oldApplyNo.isEmpty())
-        faults << QStringLiteral("原许可证号不能为空");
-    if (v.proposer.isEmpty())
-        faults << QStringLiteral("转让申请人不能为空");
-    if (v.legalRepresentative.isEmpty())
-        faults << QStringLiteral("转让法定代表人不能为空");
+    QStringList faults = requiredFaults(TransferFields(), v);
     if (!v.oldApplyNo.isEmpty() && v.oldApplyNo.size() != 18 && v.oldApplyNo.size() != 13)
         faults << QStringLiteral("原许可证号长度不为18位或者13位");
     return faults;

@@ -3,7 +3,9 @@
 #include "core/data/DataHelpers.h"
 #include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
+#include "core/forms/FieldStore.h"
 #include "core/forms/LicenceStore.h"
+#include "core/forms/TransferFields.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -15,15 +17,6 @@ namespace {
 int keyOf(const QVariant& value)
 {
     return value.isNull() ? 0 : value.toInt();
-}
-
-bool wordName(const QString& code, int kind, CodedValue* value, QSqlDatabase db, QString* error)
-{
-    if (code.trimmed().isEmpty())
-        return true;
-    value->code = code;
-    value->index = -1;
-    return GetWordName(code.trimmed(), QString::number(kind), &value->text, db, error);
 }
 
 // The transfer rows of every application of a project.
@@ -57,8 +50,11 @@ bool projectOf(int applyId, int* mineId, QSqlDatabase db, QString* error)
     return true;
 }
 
-const char* const BodyColumns[] = { "Proposer", "Telephone", "Address", "Postalcode", "Legal_Representative",
-    "bank_of_deposit", "Bank_account", "Link_man", "economy_kind" };
+// The fields of one of the transfer's rows.
+QList<const FieldOf<TransferValues>*> rowFields(const char* table)
+{
+    return fieldsOfRow(TransferFields(), table);
+}
 
 } // namespace
 
@@ -198,9 +194,7 @@ bool AddTransferRecords(int applyId, int mineId, const QString& attornType, cons
             return false;
 
         // The first application's transferor.
-        QStringList columns;
-        for (const char* c : BodyColumns)
-            columns << QLatin1String(c);
+        const QStringList columns = fieldColumns(rowFields(TransferBodyTable));
         QSqlQuery t(db);
         if (!selectFirst(t,
                 QStringLiteral(
@@ -257,22 +251,15 @@ bool ReadTransfer(int transferId, TransferValues* v, QString* attornType, QStrin
 {
     *found = false;
     QSqlQuery q(db);
-    if (!selectFirst(q,
-            QStringLiteral("select ATTORNTYPE, apply_type, prepare_layOut_size, fund_condition, "
-                           "technology_condition, equipment_condition from mine_prospect_transfer_apply "
-                           "where ID=?"),
+    if (!selectFirst(q, QStringLiteral("select * from mine_prospect_transfer_apply where ID=?"),
             { transferId }, error))
         return false;
     if (!q.isValid())
         return true;
     *found = true;
-    *attornType = q.value(0).toString();
-    *attornPart = q.value(1).toString();
-    v->prepareLayOutSize = q.value(2).toString().trimmed();
-    v->fundCondition = q.value(3).toString();
-    v->technologyCondition = q.value(4).toString();
-    v->equipmentCondition = q.value(5).toString();
-    return true;
+    *attornType = columnText(q, QStringLiteral("ATTORNTYPE"));
+    *attornPart = columnText(q, QStringLiteral("apply_type"));
+    return readFields(q, rowFields(TransferTable), v, db, error);
 }
 
 bool ReadTransferBody(
@@ -282,20 +269,14 @@ bool ReadTransferBody(
     *bodyId = 0;
     QSqlQuery q(db);
     if (!selectFirst(q,
-            QStringLiteral("select ID, Proposer, Legal_Representative, Address, Telephone, Postalcode, "
-                           "Link_man, bank_of_deposit, Bank_account, economy_kind from "
-                           "Mine_prospect_trans_body_apply where TRANSFER_ID=? order by ID"),
+            QStringLiteral("select * from Mine_prospect_trans_body_apply where TRANSFER_ID=? order by ID"),
             { transferId }, error))
         return false;
     if (!q.isValid())
         return true;
     *found = true;
-    *bodyId = q.value(0).toInt();
-    QString* fields[] = { &v->proposer, &v->legalRepresentative, &v->address, &v->telephone, &v->postalcode,
-        &v->linkMan, &v->bankOfDeposit, &v->bankAccount };
-    for (int i = 0; i < 8; ++i)
-        *fields[i] = q.value(i + 1).toString().trimmed();
-    return wordName(q.value(9).toString(), 1, &v->economyType, db, error);
+    *bodyId = columnText(q, QStringLiteral("ID")).toInt();
+    return readFields(q, rowFields(TransferBodyTable), v, db, error);
 }
 
 bool ReadHistory(int transferId, int applyId, TransferValues* v, bool* found, QSqlDatabase db, QString* error)
@@ -310,60 +291,25 @@ bool ReadHistory(int transferId, int applyId, TransferValues* v, bool* found, QS
         return false;
     if (q.isValid()) {
         *found = true;
-        const QSqlRecord rec = q.record();
-        const auto text
-            = [&](const char* column) { return q.value(rec.indexOf(QLatin1String(column))).toString(); };
-        const struct
-        {
-            QString& field;
-            const char* column;
-            bool trim;
-        } columns[] = {
-            { v->oldApplyNo, "Old_Apply_No", true },
-            { v->awardCertificateUnits, "Award_certificate_units", true },
-            { v->transferPrice, "Transfer_price", true },
-            { v->evaluateValue, "evaluate_value", true },
-            { v->rightDisputed, "right_disputed", true },
-            { v->evaluateUnitsName, "evaluate_units_name", true },
-            { v->evaluateUnitsNo, "evaluate_units_No", true },
-            { v->fundSource, "fund_source", true },
-            { v->complatedLayOut, "complated_lay_out", true },
-            { v->obtainDate, "obtain_date", true },
-            { v->oldEffectDateStart, "OldEffect_Date_Start", true },
-            { v->oldEffectDateStop, "OldEffect_Date_Stop", true },
-            { v->superiorSignDate, "superior_sign_date", true },
-            { v->obtainMode, "obtain_mode", false },
-            { v->transferReasonMode, "transfer_reason_mode", false },
-            { v->surveyEvolveInfo, "survey_evolve_info", false },
-            { v->superiorIdea, "superior_idea", false },
-        };
-        for (const auto& c : columns)
-            c.field = c.trim ? text(c.column).trimmed() : text(c.column);
-        v->acceptAim = CodedValue();
-        if (!wordName(text("Accept_Aim"), 18, &v->acceptAim, db, error))
+        if (!readFields(q, rowFields(TransferHistoryTable), v, db, error))
             return false;
     }
+    const QList<const FieldOf<TransferValues>*> archive = rowFields("");
     QSqlQuery b(db);
     if (!selectFirst(b,
-            QStringLiteral(
-                "select first_time_setup, project_record_no from mine_prospect_base_apply where APPLY_ID=?"),
+            QStringLiteral("select %1 from mine_prospect_base_apply where APPLY_ID=?")
+                .arg(fieldColumns(archive).join(u',')),
             { applyId }, error))
         return false;
-    if (b.isValid()) {
-        v->firstTimeSetup = b.value(0).toString().trimmed();
-        v->projectRecordNo = b.value(1).toString();
-    }
-    return true;
+    return !b.isValid() || readFields(b, archive, v, db, error);
 }
 
 bool WriteTransfer(int transferId, const TransferValues& v, QSqlDatabase db, QString* error)
 {
-    return updateOne(
-        QStringLiteral("update mine_prospect_transfer_apply set prepare_layOut_size=?, "
-                       "fund_condition=?, technology_condition=?, equipment_condition=? where ID=?"),
-        { textOrNull(v.prepareLayOutSize), textOrNull(v.fundCondition), textOrNull(v.technologyCondition),
-            textOrNull(v.equipmentCondition), transferId },
-        QStringLiteral("转让记录 %1 ").arg(transferId), db, error);
+    FieldAssignments<TransferValues> a(rowFields(TransferTable), v);
+    a.binds << transferId;
+    return updateOne(QStringLiteral("update mine_prospect_transfer_apply set %1 where ID=?").arg(a.text()),
+        a.binds, QStringLiteral("转让记录 %1 ").arg(transferId), db, error);
 }
 
 bool WriteTransferBodies(int mineId, const TransferValues& v, QSqlDatabase db, QString* error)
@@ -384,16 +330,9 @@ bool WriteTransferBodies(int mineId, const TransferValues& v, QSqlDatabase db, Q
         if (!q.isValid() && !AddTransferBody(transferId, &bodyId, db, error))
             return false;
     }
-    QString sql = QStringLiteral("update Mine_prospect_trans_body_apply set Proposer=?, Telephone=?, "
-                                 "Address=?, Postalcode=?, Legal_Representative=?, bank_of_deposit=?, "
-                                 "Bank_account=?, Link_man=?");
-    QVariantList binds { textOrNull(v.proposer), textOrNull(v.telephone), textOrNull(v.address),
-        textOrNull(v.postalcode), textOrNull(v.legalRepresentative), textOrNull(v.bankOfDeposit),
-        textOrNull(v.bankAccount), textOrNull(v.linkMan) };
-    if (QVariant code; codedColumnValue(v.economyType, &code)) {
-        sql += QStringLiteral(", economy_kind=?");
-        binds << code;
-    }
+    FieldAssignments<TransferValues> a(rowFields(TransferBodyTable), v);
+    QString sql = QStringLiteral("update Mine_prospect_trans_body_apply set %1").arg(a.text());
+    QVariantList binds = a.binds;
     sql += QStringLiteral(" where TRANSFER_ID in (%1)").arg(ProjectTransfers);
     binds << mineId;
     if (!execute(db, sql, binds, error))
@@ -421,34 +360,13 @@ bool WriteHistory(int transferId, const TransferValues& v, int* hisId, QSqlDatab
     if (!exists && !AddHistory(&his, db, error))
         return false;
 
-    QStringList sets;
-    QVariantList binds;
-    const auto set = [&](const char* column, const QVariant& value) {
-        sets << QLatin1String(column) + QLatin1String("=?");
-        binds << value;
-    };
-    set("Old_Apply_No", textOrNull(v.oldApplyNo.trimmed()));
-    set("Award_certificate_units", textOrNull(v.awardCertificateUnits));
-    set("Transfer_price", textOrNull(v.transferPrice));
-    set("evaluate_value", textOrNull(v.evaluateValue));
-    set("right_disputed", textOrNull(v.rightDisputed));
-    set("evaluate_units_name", textOrNull(v.evaluateUnitsName));
-    set("evaluate_units_No", textOrNull(v.evaluateUnitsNo));
-    set("fund_source", textOrNull(v.fundSource));
-    set("complated_lay_out", textOrNull(v.complatedLayOut));
-    set("obtain_mode", textOrNull(v.obtainMode));
-    set("transfer_reason_mode", textOrNull(v.transferReasonMode));
-    set("survey_evolve_info", textOrNull(v.surveyEvolveInfo));
-    set("superior_idea", textOrNull(v.superiorIdea));
-    set("obtain_date", textOrNull(v.obtainDate));
-    set("OldEffect_Date_Start", textOrNull(v.oldEffectDateStart));
-    set("OldEffect_Date_Stop", textOrNull(v.oldEffectDateStop));
-    set("superior_sign_date", textOrNull(v.superiorSignDate));
-    if (QVariant code; codedColumnValue(v.acceptAim, &code))
-        set("Accept_Aim", code);
+    // The old permit number is stored trimmed: it names the permit, spaces pasted around it do not.
+    TransferValues trimmed = v;
+    trimmed.oldApplyNo = v.oldApplyNo.trimmed();
+    FieldAssignments<TransferValues> a(rowFields(TransferHistoryTable), trimmed);
+    QVariantList& binds = a.binds;
     binds << his;
-    if (!updateOne(
-            QStringLiteral("update mine_prospect_transfer_apphis set %1 where His_ID=?").arg(sets.join(u',')),
+    if (!updateOne(QStringLiteral("update mine_prospect_transfer_apphis set %1 where His_ID=?").arg(a.text()),
             binds, QStringLiteral("转让历史记录 %1 ").arg(his), db, error))
         return false;
     if (!tx.commit(error))
@@ -505,8 +423,8 @@ bool LinkHistory(int mineId, int hisId, QSqlDatabase db, QString* error)
 
 bool WriteTransferBase(int applyId, const TransferValues& v, QSqlDatabase db, QString* error)
 {
-    return WriteArchiveColumns(
-        applyId, v.projectRecordNo, v.firstTimeSetup, EmptyDate::Clear, TransferProjectKind, db, error);
+    return WriteArchiveColumns(applyId, v.projectRecordNo, v.firstTimeSetup,
+        emptyFirstSetup(TransferFields()), TransferProjectKind, db, error);
 }
 
 bool WriteTransferData(int applyId, const TransferKeys& keys, const TransferValues& values, int* hisId,

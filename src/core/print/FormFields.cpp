@@ -4,25 +4,13 @@ namespace kq {
 
 namespace {
 
-// One printed field of a form: where it sits, its caption and unit, and how to get its text
-// from the form's values.
-template <class V> struct FieldSpec
+// A screen caption as printed: without its spaces and the "*" that marks a required field.
+QString printedCaption(const char* caption)
 {
-    const char* group;
-    const char* caption;
-    const char* unit;
-    bool wide;
-    QString (*get)(const V&);
-};
-
-template <class V> QList<PrintField> walk(const QList<FieldSpec<V>>& specs, const V& values)
-{
-    QList<PrintField> out;
-    out.reserve(specs.size());
-    for (const FieldSpec<V>& s : specs)
-        out.append({ QString::fromUtf8(s.group), QString::fromUtf8(s.caption),
-            withUnit(s.get(values), QString::fromUtf8(s.unit)), s.wide });
-    return out;
+    QString text = QString::fromUtf8(caption);
+    text.remove(QLatin1Char(' '));
+    text.remove(QLatin1Char('*'));
+    return text;
 }
 
 QString period(const QString& start, const QString& stop)
@@ -32,14 +20,38 @@ QString period(const QString& start, const QString& stop)
     return start + QStringLiteral(" 至 ") + stop;
 }
 
-// The licence page's fields that its field table leaves to LicenceValues' own members (coded
-// drop-downs, picked codes, the date), each printed after the table field it follows on screen.
-struct LicenceExtra
+// A printed field that a form's table leaves to the values' own members (coded drop-downs,
+// picked codes, tick boxes), printed after the table field it follows on screen.
+template <class V> struct ExtraRow
 {
     const char* after; // object name of the table field it follows
     const char* caption;
-    QString (*get)(const LicenceValues&);
+    QString (*get)(const V&);
+    bool wide = false;
 };
+
+// Walks a form's field table: each field in table order, a period's two dates as one row
+// under the first one's caption, and the extra rows after the field they follow.
+template <class V>
+QList<PrintField> walk(const QList<FieldOf<V>>& table, const V& values, const QList<ExtraRow<V>>& extras = {})
+{
+    QList<PrintField> out;
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        const FieldOf<V>& f = table.at(i);
+        QString value = f.coded ? (values.*f.coded).text : values.*f.text;
+        if (i + 1 < table.size() && table.at(i + 1).endsPeriod)
+            value = period(value, values.*table.at(++i).text);
+        out.append({ QString::fromUtf8(f.group), printedCaption(f.caption),
+            withUnit(value, QString::fromUtf8(f.unit)), f.wide || f.kind == FieldKind::Memo });
+        for (const ExtraRow<V>& e : extras)
+            if (qstrcmp(e.after, f.objectName) == 0)
+                out.append(
+                    { QString::fromUtf8(f.group), QString::fromUtf8(e.caption), e.get(values), e.wide });
+    }
+    return out;
+}
+
+using LicenceExtra = ExtraRow<LicenceValues>;
 
 const QList<LicenceExtra>& licenceExtras()
 {
@@ -56,98 +68,6 @@ const QList<LicenceExtra>& licenceExtras()
         { "EdtMoney_amount", "填表时间", [](const L& v) { return v.writeTableDate; } },
     };
     return extras;
-}
-
-using C = ChangeValues;
-const QList<FieldSpec<C>>& changeSpecs()
-{
-    static const char* g = "申请信息";
-    static const QList<FieldSpec<C>> specs = {
-        { g, "首次设立时间", "", false, [](const C& v) { return v.firstTimeSetup; } },
-        { g, "项目档案号", "", false, [](const C& v) { return v.projectRecordNo; } },
-        { g, "变更内容", "", true,
-            [](const C& v) {
-                QStringList kinds;
-                if (v.changeKindEnabled) {
-                    if (v.proposerChange)
-                        kinds << QStringLiteral("探矿权人变更");
-                    if (v.mineKindChange)
-                        kinds << QStringLiteral("勘查矿种变更");
-                    if (v.diggingsChange)
-                        kinds << QStringLiteral("矿区范围变更");
-                }
-                return kinds.join(QStringLiteral("、"));
-            } },
-        { g, "变更原因", "", true, [](const C& v) { return v.changeReason; } },
-        { g, "申请理由", "", true, [](const C& v) { return v.requestReason; } },
-        { g, "工作量完成情况及成果", "", true, [](const C& v) { return v.complateInfo; } },
-    };
-    return specs;
-}
-
-using T = TransferValues;
-const QList<FieldSpec<T>>& transferSpecs()
-{
-    static const char* permit = "原许可证";
-    static const char* body = "转让申请人";
-    static const char* info = "转让情况";
-    static const QList<FieldSpec<T>> specs = {
-        { permit, "原许可证号", "", false, [](const T& v) { return v.oldApplyNo; } },
-        { permit, "原有效期", "", false,
-            [](const T& v) { return period(v.oldEffectDateStart, v.oldEffectDateStop); } },
-        { body, "申请人", "", true, [](const T& v) { return v.proposer; } },
-        { body, "法定代表人", "", false, [](const T& v) { return v.legalRepresentative; } },
-        { body, "地址", "", false, [](const T& v) { return v.address; } },
-        { body, "电话", "", false, [](const T& v) { return v.telephone; } },
-        { body, "邮政编号", "", false, [](const T& v) { return v.postalcode; } },
-        { body, "联系人", "", false, [](const T& v) { return v.linkMan; } },
-        { body, "开户银行", "", false, [](const T& v) { return v.bankOfDeposit; } },
-        { body, "帐号", "", false, [](const T& v) { return v.bankAccount; } },
-        { body, "经济类型", "", false, [](const T& v) { return v.economyType.text; } },
-        { info, "首次设立时间", "", false, [](const T& v) { return v.firstTimeSetup; } },
-        { info, "受让目的", "", false, [](const T& v) { return v.acceptAim.text; } },
-        { info, "原发证机关", "", false, [](const T& v) { return v.awardCertificateUnits; } },
-        { info, "准备投资规模", "万元", false, [](const T& v) { return v.prepareLayOutSize; } },
-        { info, "转让价格", "万元", false, [](const T& v) { return v.transferPrice; } },
-        { info, "探矿权评估值", "万元", false, [](const T& v) { return v.evaluateValue; } },
-        { info, "权属有无争议", "", false, [](const T& v) { return v.rightDisputed; } },
-        { info, "评估机构名称", "", false, [](const T& v) { return v.evaluateUnitsName; } },
-        { info, "资格证号", "", false, [](const T& v) { return v.evaluateUnitsNo; } },
-        { info, "勘查资金来源", "", false, [](const T& v) { return v.fundSource; } },
-        { info, "矿权获得时间", "", false, [](const T& v) { return v.obtainDate; } },
-        { info, "完成的勘查投入", "万元", false, [](const T& v) { return v.complatedLayOut; } },
-        { info, "项目档案号", "", false, [](const T& v) { return v.projectRecordNo; } },
-        { info, "受让人的资金条件", "", true, [](const T& v) { return v.fundCondition; } },
-        { info, "受让人的技术条件", "", true, [](const T& v) { return v.technologyCondition; } },
-        { info, "受让人的设备条件", "", true, [](const T& v) { return v.equipmentCondition; } },
-        { info, "探矿权取得方式", "", true, [](const T& v) { return v.obtainMode; } },
-        { info, "探矿权转让原因及方式", "", true, [](const T& v) { return v.transferReasonMode; } },
-        { info, "勘查工作进展情况", "", true, [](const T& v) { return v.surveyEvolveInfo; } },
-        { info, "转让人上级部门意见", "", true, [](const T& v) { return v.superiorIdea; } },
-        { info, "意见时间", "", false, [](const T& v) { return v.superiorSignDate; } },
-    };
-    return specs;
-}
-
-using X = CancelValues;
-const QList<FieldSpec<X>>& cancelSpecs()
-{
-    static const char* g = "完成信息";
-    static const QList<FieldSpec<X>> specs = {
-        { g, "许可证号", "", false, [](const X& v) { return v.permitNo; } },
-        { g, "有效期", "", false, [](const X& v) { return period(v.oldEffectStart, v.oldEffectStop); } },
-        { g, "首次设立时间", "", false, [](const X& v) { return v.firstTimeSetup; } },
-        { g, "项目档案号", "", false, [](const X& v) { return v.projectRecordNo; } },
-        { g, "累计缴纳使用费", "万元", false, [](const X& v) { return v.totalMineCharge; } },
-        { g, "注销类型", "", false, [](const X& v) { return v.logoutKind.text; } },
-        { g, "完成面积", "平方公里", false, [](const X& v) { return v.completeArea; } },
-        { g, "完成时间", "", false, [](const X& v) { return v.completeDate; } },
-        { g, "注销理由", "", true, [](const X& v) { return v.requestLogoutReason; } },
-        { g, "项目完成情况", "", true, [](const X& v) { return v.projectComplateInfo; } },
-        { g, "完成验收意见", "", true, [](const X& v) { return v.checkAndAcceptIdea; } },
-        { g, "备注", "", true, [](const X& v) { return v.remark; } },
-    };
-    return specs;
 }
 
 } // namespace
@@ -183,17 +103,30 @@ QList<PrintField> licenceFields(const LicenceValues& values)
 
 QList<PrintField> changeFields(const ChangeValues& values)
 {
-    return walk(changeSpecs(), values);
+    // The change-content boxes print as one row of the ticked kinds after the archive number.
+    const auto kinds = [](const ChangeValues& v) {
+        QStringList ticked;
+        if (v.changeKindEnabled) {
+            if (v.proposerChange)
+                ticked << QStringLiteral("探矿权人变更");
+            if (v.mineKindChange)
+                ticked << QStringLiteral("勘查矿种变更");
+            if (v.diggingsChange)
+                ticked << QStringLiteral("矿区范围变更");
+        }
+        return ticked.join(QStringLiteral("、"));
+    };
+    return walk(ChangeFields(), values, { { "EdtProject_record_no", "变更内容", kinds, true } });
 }
 
 QList<PrintField> transferFields(const TransferValues& values)
 {
-    return walk(transferSpecs(), values);
+    return walk(TransferFields(), values);
 }
 
 QList<PrintField> cancelFields(const CancelValues& values)
 {
-    return walk(cancelSpecs(), values);
+    return walk(CancelFields(), values);
 }
 
 QList<PrintField> inspectFields(const InspectValues& values)

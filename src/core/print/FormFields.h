@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/forms/CancelValues.h"
-#include "core/forms/ChangeValues.h"
+#include "core/forms/CancelFields.h"
+#include "core/forms/ChangeFields.h"
 #include "core/forms/InspectValues.h"
 #include "core/forms/LicenceFields.h"
 #include "core/forms/LicenceValues.h"
-#include "core/forms/TransferValues.h"
+#include "core/forms/TransferFields.h"
 #include "core/print/PrintDocument.h"
 
 namespace kq {
@@ -14,8 +14,8 @@ namespace kq {
 // as the names the readers give them (division, mineral, dictionary words); amounts carry
 // their unit; an empty value stays empty.
 //
-// The licence page walks its field table (LicenceTextFields) and adds the coded fields beside
-// the table fields they follow on screen.
+// Each form walks its field table (LicenceTextFields, ChangeFields, TransferFields,
+// CancelFields) and adds the fields the table leaves out beside those they follow on screen.
 QList<PrintField> licenceFields(const LicenceValues& values);
 QList<PrintField> changeFields(const ChangeValues& values);
 QList<PrintField> transferFields(const TransferValues& values);

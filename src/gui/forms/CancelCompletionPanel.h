@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/forms/CancelValues.h"
+#include "core/forms/CancelFields.h"
+#include "gui/forms/FieldBoxes.h"
 
 #include <QDate>
 #include <QStringList>
@@ -54,9 +55,7 @@ public:
     QStringList sLogout_kindList;
 
 private:
-    QLineEdit* lineEdit(const char* name, int maxLength);
-    QPlainTextEdit* memo(const char* name, int maxLength, int height);
-    QLabel* caption(const QString& text, const QColor& colour);
+    FieldBoxes m_boxes { this };
 };
 
 } // namespace kq

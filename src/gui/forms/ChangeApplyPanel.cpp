@@ -1,9 +1,5 @@
 #include "gui/forms/ChangeApplyPanel.h"
 
-#include "core/forms/ChangeChecks.h"
-#include "gui/forms/DateEditBox.h"
-#include "gui/forms/KeyFilter.h"
-
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,29 +12,6 @@
 #include <QVBoxLayout>
 
 namespace kq {
-
-namespace {
-
-QLabel* caption(const QString& text, const char* colour, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    if (colour)
-        l->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(colour)));
-    return l;
-}
-
-QLineEdit* numberEdit(const char* name, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setMaxLength(18);
-    e->setMinimumHeight(20);
-    e->installEventFilter(new KeyFilter(PermitNumberKeys, e));
-    e->setAttribute(Qt::WA_InputMethodEnabled, false);
-    return e;
-}
-
-} // namespace
 
 ChangeApplyPanel::ChangeApplyPanel(QWidget* parent)
     : QWidget(parent)
@@ -53,9 +26,25 @@ ChangeApplyPanel::ChangeApplyPanel(QWidget* parent)
     labChangeApply->setFont(titleFont);
     labChangeApply->setAlignment(Qt::AlignCenter);
 
-    EdtFirst_time_setup = new DateEditBox(this);
-    EdtFirst_time_setup->setObjectName(QStringLiteral("EdtFirst_time_setup"));
-    EdtProject_record_no = numberEdit("EdtProject_record_no", this);
+    m_boxes.build(ChangeFields());
+    EdtFirst_time_setup = m_boxes.box<DateEditBox>("EdtFirst_time_setup");
+    EdtProject_record_no = m_boxes.box<QLineEdit>("EdtProject_record_no");
+    MmoChange_reason = m_boxes.box<QPlainTextEdit>("MmoChange_reason");
+    MmoRequest_reason = m_boxes.box<QPlainTextEdit>("MmoRequest_reason");
+    MmoComplate_info = m_boxes.box<QPlainTextEdit>("MmoComplate_info");
+    // The boxes of this page have a frame; the memos are taller, on white, with their scroll bar.
+    EdtProject_record_no->setFrame(true);
+    for (QPlainTextEdit* m : { MmoChange_reason, MmoRequest_reason, MmoComplate_info }) {
+        m->setFixedHeight(70);
+        m->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; }"));
+        m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+    const QColor Maroon(128, 0, 0);
+    const auto caption = [this](const char* name, const QColor& colour = QColor()) {
+        QLabel* l = m_boxes.caption(ChangeFields(), name, colour);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return l;
+    };
 
     CBxProposerChange = new QCheckBox(QStringLiteral("探矿权人变更"), this);
     CBxProposerChange->setObjectName(QStringLiteral("CBxProposerChange"));
@@ -64,11 +53,9 @@ ChangeApplyPanel::ChangeApplyPanel(QWidget* parent)
     CBxDiggingsChange = new QCheckBox(QStringLiteral("矿区范围变更"), this);
     CBxDiggingsChange->setObjectName(QStringLiteral("CBxDiggingsChange"));
 
-    MmoChange_reason = memo("MmoChange_reason", 1000);
-    MmoRequest_reason = memo("MmoRequest_reason", 1000);
-    MmoComplate_info = memo("MmoComplate_info", 1000);
-
-    Edtpermit_no = numberEdit("Edtpermit_no", this);
+    // The old permit number to add to the list takes the keys of the archive number.
+    Edtpermit_no = m_boxes.line("Edtpermit_no", 18, FieldKeys::PermitNumber);
+    Edtpermit_no->setFrame(true);
     Lbxpermit_no = new QListWidget(this);
     Lbxpermit_no->setObjectName(QStringLiteral("Lbxpermit_no"));
     Lbxpermit_no->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -90,10 +77,10 @@ ChangeApplyPanel::ChangeApplyPanel(QWidget* parent)
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(EdtFirst_time_setup);
     dateRow->addSpacing(12);
-    dateRow->addWidget(caption(QStringLiteral("项目档案号"), "maroon", this));
+    dateRow->addWidget(caption("EdtProject_record_no", Maroon));
     dateRow->addWidget(EdtProject_record_no);
     dateRow->addStretch();
-    grid->addWidget(caption(QStringLiteral("首次设立时间"), "maroon", this), 0, 0);
+    grid->addWidget(caption("EdtFirst_time_setup", Maroon), 0, 0);
     grid->addLayout(dateRow, 0, 1);
 
     auto* kindRow = new QHBoxLayout;
@@ -101,13 +88,13 @@ ChangeApplyPanel::ChangeApplyPanel(QWidget* parent)
     kindRow->addWidget(CBxSurvey_mine_kind);
     kindRow->addWidget(CBxDiggingsChange);
     kindRow->addStretch();
-    grid->addWidget(caption(QStringLiteral("变 更 内 容"), nullptr, this), 1, 0);
+    grid->addWidget(new QLabel(QStringLiteral("变 更 内 容"), this), 1, 0);
     grid->addLayout(kindRow, 1, 1);
-    grid->addWidget(caption(QStringLiteral("变 更 原 因"), "blue", this), 2, 0, Qt::AlignTop);
+    grid->addWidget(caption("MmoChange_reason", Qt::blue), 2, 0, Qt::AlignTop);
     grid->addWidget(MmoChange_reason, 2, 1);
-    grid->addWidget(caption(QStringLiteral("申 请 理 由"), nullptr, this), 3, 0, Qt::AlignTop);
+    grid->addWidget(caption("MmoRequest_reason"), 3, 0, Qt::AlignTop);
     grid->addWidget(MmoRequest_reason, 3, 1);
-    grid->addWidget(caption(QStringLiteral("工作量完成情况及成果"), nullptr, this), 4, 0, Qt::AlignTop);
+    grid->addWidget(caption("MmoComplate_info"), 4, 0, Qt::AlignTop);
     grid->addWidget(MmoComplate_info, 4, 1);
 
     auto* history = new QGroupBox(QStringLiteral("历史情况"), this);
@@ -131,58 +118,25 @@ ChangeApplyPanel::ChangeApplyPanel(QWidget* parent)
     outer->addStretch();
 }
 
-QPlainTextEdit* ChangeApplyPanel::memo(const char* name, int maxLength)
-{
-    auto* m = new QPlainTextEdit(this);
-    m->setObjectName(QLatin1String(name));
-    m->setFixedHeight(70);
-    m->setFrameShape(QFrame::NoFrame);
-    m->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; }"));
-    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m->setTabChangesFocus(true);
-    // A memo has no length limit of its own: cut what goes beyond it.
-    connect(m, &QPlainTextEdit::textChanged, m, [m, maxLength] {
-        const QString text = m->toPlainText();
-        if (text.size() <= maxLength)
-            return;
-        m->setPlainText(text.left(maxLength));
-        QTextCursor cursor = m->textCursor();
-        cursor.movePosition(QTextCursor::End);
-        m->setTextCursor(cursor);
-    });
-    return m;
-}
-
 ChangeValues ChangeApplyPanel::values() const
 {
     ChangeValues v;
-    v.firstTimeSetup = EdtFirst_time_setup->dateText();
-    v.projectRecordNo = EdtProject_record_no->text();
+    m_boxes.read(ChangeFields(), &v);
     v.proposerChange = CBxProposerChange->isChecked();
     v.mineKindChange = CBxSurvey_mine_kind->isChecked();
     v.diggingsChange = CBxDiggingsChange->isChecked();
     v.changeKindEnabled = CBxProposerChange->isEnabled();
-    v.changeReason = MmoChange_reason->toPlainText();
-    v.requestReason = MmoRequest_reason->toPlainText();
-    v.complateInfo = MmoComplate_info->toPlainText();
     v.permitNumbers = permitNumbers();
     return v;
 }
 
 void ChangeApplyPanel::setValues(const ChangeValues& v)
 {
-    if (v.firstTimeSetup.isEmpty())
-        EdtFirst_time_setup->clear();
-    else
-        EdtFirst_time_setup->setDateText(v.firstTimeSetup);
-    EdtProject_record_no->setText(v.projectRecordNo);
+    m_boxes.show(ChangeFields(), v);
     CBxProposerChange->setChecked(v.proposerChange);
     CBxSurvey_mine_kind->setChecked(v.mineKindChange);
     CBxDiggingsChange->setChecked(v.diggingsChange);
     setChangeKindEnabled(v.changeKindEnabled);
-    MmoChange_reason->setPlainText(v.changeReason);
-    MmoRequest_reason->setPlainText(v.requestReason);
-    MmoComplate_info->setPlainText(v.complateInfo);
 }
 
 QStringList ChangeApplyPanel::permitNumbers() const

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/forms/ChangeValues.h"
+#include "core/forms/ChangeFields.h"
+#include "gui/forms/FieldBoxes.h"
 
 #include <QWidget>
 
@@ -47,7 +48,7 @@ public:
     QToolButton* SpeedButton2;
 
 private:
-    QPlainTextEdit* memo(const char* name, int maxLength);
+    FieldBoxes m_boxes { this };
 };
 
 } // namespace kq

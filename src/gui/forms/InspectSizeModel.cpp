@@ -1,7 +1,6 @@
 #include "gui/forms/InspectSizeModel.h"
 
 #include "core/data/DataHelpers.h"
-#include "core/forms/InspectStore.h"
 
 namespace kq {
 
@@ -135,11 +134,6 @@ bool InspectSizeModel::setData(const QModelIndex& index, const QVariant& value, 
         return false;
     if (row == m_rows.at(index.row()))
         return true;
-    QString error;
-    if (!UpdateDiggingsSize(row, mainDb(), &error)) {
-        Q_EMIT writeFailed(error);
-        return false;
-    }
     m_rows[index.row()] = row;
     Q_EMIT dataChanged(index, index);
     return true;
@@ -149,14 +143,7 @@ bool InspectSizeModel::setKind(int row, const QString& code, const QString& name
 {
     if (m_readOnly || row < 0 || row >= m_rows.size())
         return false;
-    DiggingsSizeRow r = m_rows.at(row);
-    r.mineKind = code;
-    QString error;
-    if (!UpdateDiggingsSize(r, mainDb(), &error)) {
-        Q_EMIT writeFailed(error);
-        return false;
-    }
-    m_rows[row] = r;
+    m_rows[row].mineKind = code;
     m_kindNames.insert(code.trimmed(), name);
     const QModelIndex i = index(row, ColKind);
     Q_EMIT dataChanged(i, i);

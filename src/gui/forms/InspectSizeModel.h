@@ -9,8 +9,8 @@ namespace kq {
 
 // The mining-area size rows of one inspection, as the grid DBGrid1 shows them: columns "ID",
 // "INSPECT_ID" (hidden by the view), "勘查矿种", "控制规模", "预测规模". The kind column shows
-// the mineral-kind name of the stored code and is not typed into. An edited cell is written
-// to its row at once; a failed write leaves the cell as it was and emits writeFailed.
+// the mineral-kind name of the stored code and is not typed into. Edits stay in the rows until
+// the form's save writes them (SaveInspection), like every other unsaved input.
 class InspectSizeModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -25,8 +25,8 @@ public:
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool isReadOnly() const { return m_readOnly; }
 
-    // Stores a picked mineral kind in row `row` and shows its name. False when it could not
-    // be written.
+    // Sets a picked mineral kind in row `row` and shows its name. False for a read-only grid
+    // or a row it does not have.
     bool setKind(int row, const QString& code, const QString& name);
     // The field name of a column ("MINE_KIND" and so on).
     static QString fieldName(int column);
@@ -37,9 +37,6 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-
-Q_SIGNALS:
-    void writeFailed(const QString& error);
 
 private:
     QString kindName(const QString& code) const;

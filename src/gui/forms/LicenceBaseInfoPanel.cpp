@@ -61,20 +61,19 @@ LicenceBaseInfoPanel::LicenceBaseInfoPanel(QWidget* parent)
     EdtAddress = textBox("EdtAddress");
     EdtLink_man = textBox("EdtLink_man");
     EdtOpen_An_Account_bank = textBox("EdtOpen_An_Account_bank");
-    CbBEconomy_Tpye = combo("CbBEconomy_Tpye", true);
+    CbBEconomy_Tpye = m_boxes.combo("CbBEconomy_Tpye", true);
     EdtTelephone = textBox("EdtTelephone");
     EdtPostalcode = textBox("EdtPostalcode");
     EdtLegal_Representative = textBox("EdtLegal_Representative");
     EdtAccounts = textBox("EdtAccounts");
-    CbBIN_ORGKIND = combo("CbBIN_ORGKIND", false);
+    CbBIN_ORGKIND = m_boxes.combo("CbBIN_ORGKIND", false);
 
-    DtpWrite_Table_Date = new DateEditBox(this);
-    DtpWrite_Table_Date->setObjectName(QStringLiteral("DtpWrite_Table_Date"));
+    DtpWrite_Table_Date = m_boxes.date("DtpWrite_Table_Date");
     EdtProjet_Name = textBox("EdtProjet_Name");
-    EdtCanton = lineEdit("EdtCanton", 0);
+    EdtCanton = m_boxes.line("EdtCanton", 0);
     EdtCanton->setReadOnly(true);
     sbtn_SelCanton = pickerButton("sbtn_SelCanton", QStringLiteral("选择行政区"));
-    EdtSurvey_Units = lineEdit("EdtSurvey_Units", 150);
+    EdtSurvey_Units = m_boxes.line("EdtSurvey_Units", 150);
     EdtSurvey_Units->setReadOnly(true);
     // A long unit name shows its beginning, not its end, in a narrow box.
     connect(EdtSurvey_Units, &QLineEdit::textChanged, EdtSurvey_Units, [this](const QString& text) {
@@ -86,13 +85,13 @@ LicenceBaseInfoPanel::LicenceBaseInfoPanel(QWidget* parent)
     EdtGeography_location = textBox("EdtGeography_location");
     sbtn_SelCanton1 = pickerButton("sbtn_SelCanton1", QStringLiteral("选择地理位置"));
     EdTotal_area = textBox("EdTotal_area");
-    EdSurvey_mine_kind = lineEdit("EdSurvey_mine_kind", 10);
+    EdSurvey_mine_kind = m_boxes.line("EdSurvey_mine_kind", 10);
     EdSurvey_mine_kind->setReadOnly(true);
     sbtnSelMineKind = pickerButton("sbtnSelMineKind", QStringLiteral("选择勘查矿种"));
-    CbBSurvey_phase = combo("CbBSurvey_phase", true);
-    CbBMine_obtain_method = combo("CbBMine_obtain_method", true);
+    CbBSurvey_phase = m_boxes.combo("CbBSurvey_phase", true);
+    CbBMine_obtain_method = m_boxes.combo("CbBMine_obtain_method", true);
     EdtMoney_amount = textBox("EdtMoney_amount");
-    CbBProject_property = combo("CbBProject_property", true);
+    CbBProject_property = m_boxes.combo("CbBProject_property", true);
     EdtNational_invest = textBox("EdtNational_invest");
     EdtLocal_invest = textBox("EdtLocal_invest");
     EdtEnterprise_invest = textBox("EdtEnterprise_invest");
@@ -275,21 +274,14 @@ QLineEdit* LicenceBaseInfoPanel::textBox(const char* name)
 {
     const FormField* f = findLicenceField(name);
     Q_ASSERT(f && f->kind == FieldKind::Text);
-    const QString keys = f->keys == FieldKeys::DigitsAndPoint ? KeyFilter::digitsAndPoint()
-        : f->keys == FieldKeys::Telephone                     ? KeyFilter::telephone()
-                                                              : QString();
-    QLineEdit* e = lineEdit(name, f->maxLength, keys);
-    m_fieldBoxes.insert(QLatin1String(name), e);
-    return e;
+    return m_boxes.line(name, f->maxLength, f->keys);
 }
 
 QPlainTextEdit* LicenceBaseInfoPanel::memoBox(const char* name)
 {
     const FormField* f = findLicenceField(name);
     Q_ASSERT(f && f->kind == FieldKind::Memo);
-    QPlainTextEdit* m = memo(name, f->maxLength, 54);
-    m_fieldBoxes.insert(QLatin1String(name), m);
-    return m;
+    return m_boxes.memo(name, f->maxLength);
 }
 
 void LicenceBaseInfoPanel::setDigitsOnly(bool digitsOnly)
@@ -299,7 +291,7 @@ void LicenceBaseInfoPanel::setDigitsOnly(bool digitsOnly)
             || (QString::fromUtf8(f.group) == QStringLiteral("勘查项目")
                 && QString::fromUtf8(f.unit) != QStringLiteral("万元")))
             continue;
-        auto* e = qobject_cast<QLineEdit*>(m_fieldBoxes.value(QLatin1String(f.objectName)));
+        auto* e = m_boxes.box<QLineEdit>(f.objectName);
         if (!e)
             continue;
         for (KeyFilter* filter : e->findChildren<KeyFilter*>(Qt::FindDirectChildrenOnly)) {
@@ -307,59 +299,9 @@ void LicenceBaseInfoPanel::setDigitsOnly(bool digitsOnly)
             delete filter;
         }
         if (digitsOnly)
-            e->installEventFilter(new KeyFilter(
-                f.keys == FieldKeys::Telephone ? KeyFilter::telephone() : KeyFilter::digitsAndPoint(), e));
+            e->installEventFilter(new KeyFilter(allowedKeys(f.keys), e));
         e->setAttribute(Qt::WA_InputMethodEnabled, !digitsOnly);
     }
-}
-
-QLineEdit* LicenceBaseInfoPanel::lineEdit(const char* name, int maxLength, const QString& allowedKeys)
-{
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QLatin1String(name));
-    e->setFrame(false);
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    e->setMinimumHeight(20);
-    if (!allowedKeys.isEmpty()) {
-        e->installEventFilter(new KeyFilter(allowedKeys, e));
-        e->setAttribute(Qt::WA_InputMethodEnabled, false);
-    }
-    return e;
-}
-
-QComboBox* LicenceBaseInfoPanel::combo(const char* name, bool editable)
-{
-    auto* c = new QComboBox(this);
-    c->setObjectName(QLatin1String(name));
-    c->setEditable(editable);
-    if (editable)
-        c->setInsertPolicy(QComboBox::NoInsert);
-    c->setMinimumHeight(20);
-    c->setMaxVisibleItems(20);
-    return c;
-}
-
-QPlainTextEdit* LicenceBaseInfoPanel::memo(const char* name, int maxLength, int height)
-{
-    auto* m = new QPlainTextEdit(this);
-    m->setObjectName(QLatin1String(name));
-    m->setFixedHeight(height);
-    m->setFrameShape(QFrame::NoFrame);
-    m->setTabChangesFocus(true);
-    // A memo has no length limit of its own: cut what goes beyond it.
-    connect(m, &QPlainTextEdit::textChanged, m, [m, maxLength] {
-        const QString text = m->toPlainText();
-        if (text.size() <= maxLength)
-            return;
-        QTextCursor cursor = m->textCursor();
-        const int pos = qMin(cursor.position(), maxLength);
-        m->setPlainText(text.left(maxLength));
-        cursor = m->textCursor();
-        cursor.setPosition(pos);
-        m->setTextCursor(cursor);
-    });
-    return m;
 }
 
 QPushButton* LicenceBaseInfoPanel::pickerButton(const char* name, const QString& text)
@@ -373,14 +315,7 @@ QPushButton* LicenceBaseInfoPanel::pickerButton(const char* name, const QString&
 
 QLabel* LicenceBaseInfoPanel::caption(const QString& text, bool required)
 {
-    auto* l = new QLabel(text, this);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (required) {
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, RequiredColour);
-        l->setPalette(pal);
-    }
-    return l;
+    return m_boxes.caption(text, required ? RequiredColour : QColor());
 }
 
 bool LicenceBaseInfoPanel::fillCombos()
@@ -409,13 +344,8 @@ void LicenceBaseInfoPanel::setPicked(QLineEdit* edit, const QString& name, const
 LicenceValues LicenceBaseInfoPanel::values() const
 {
     LicenceValues v;
-    for (const FormField& f : LicenceTextFields()) {
-        QWidget* box = m_fieldBoxes.value(QLatin1String(f.objectName));
-        if (auto* e = qobject_cast<QLineEdit*>(box))
-            v.*f.value = e->text();
-        else if (auto* m = qobject_cast<QPlainTextEdit*>(box))
-            v.*f.value = m->toPlainText();
-    }
+    for (const FormField& f : LicenceTextFields())
+        v.*f.value = m_boxes.text(f.objectName);
     v.economyType = codedValue(CbBEconomy_Tpye, economyCodes);
     v.writeTableDate = DtpWrite_Table_Date->dateText();
     v.canton = { EdtCanton->text(), pickedCode(EdtCanton) };
@@ -430,13 +360,8 @@ LicenceValues LicenceBaseInfoPanel::values() const
 
 void LicenceBaseInfoPanel::setValues(const LicenceValues& v)
 {
-    for (const FormField& f : LicenceTextFields()) {
-        QWidget* box = m_fieldBoxes.value(QLatin1String(f.objectName));
-        if (auto* e = qobject_cast<QLineEdit*>(box))
-            e->setText(v.*f.value);
-        else if (auto* m = qobject_cast<QPlainTextEdit*>(box))
-            m->setPlainText(v.*f.value);
-    }
+    for (const FormField& f : LicenceTextFields())
+        m_boxes.setText(f.objectName, v.*f.value);
     setCoded(CbBEconomy_Tpye, v.economyType);
     DtpWrite_Table_Date->setDateText(v.writeTableDate);
     setPicked(EdtCanton, v.canton.text, v.canton.code);

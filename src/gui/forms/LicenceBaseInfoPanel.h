@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/forms/LicenceValues.h"
+#include "gui/forms/FieldBoxes.h"
 
 #include <QHash>
 #include <QWidget>
@@ -97,17 +98,14 @@ public:
     void setDigitsOnly(bool digitsOnly);
 
 private:
-    // The field factory: boxes described by the licence field table (LicenceTextFields).
+    // Boxes described by the licence field table (LicenceTextFields), from the field factory.
     QLineEdit* textBox(const char* name);
     QPlainTextEdit* memoBox(const char* name);
-    QLineEdit* lineEdit(const char* name, int maxLength, const QString& allowedKeys = {});
-    QComboBox* combo(const char* name, bool editable);
-    QPlainTextEdit* memo(const char* name, int maxLength, int height);
     QPushButton* pickerButton(const char* name, const QString& text);
     QLabel* caption(const QString& text, bool required);
 
     SurveyFareModel* m_fareModel = nullptr;
-    QHash<QString, QWidget*> m_fieldBoxes; // object name -> box of a table field
+    FieldBoxes m_boxes { this };
 };
 
 } // namespace kq

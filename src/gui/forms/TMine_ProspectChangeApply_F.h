@@ -35,6 +35,9 @@ public:
 public Q_SLOTS:
     void addPermitNumber();
     void removePermitNumber();
+
+private Q_SLOTS:
+    // A number clicked in the list goes into the box above it, to be changed or removed.
     void copyChosenPermitNumber();
 
 protected:

@@ -205,8 +205,6 @@ TMine_ProspectYearInspectApp_F::TMine_ProspectYearInspectApp_F(QWidget* parent)
     connect(sbtn_Add, &QToolButton::clicked, this, &TMine_ProspectYearInspectApp_F::sbtn_AddClick);
     connect(sbtn_Delete, &QToolButton::clicked, this, &TMine_ProspectYearInspectApp_F::sbtn_DeleteClick);
     connect(DBGrid1, &QTableView::pressed, this, &TMine_ProspectYearInspectApp_F::DBGrid1CellClick);
-    connect(m_sizes, &InspectSizeModel::writeFailed, this,
-        [this](const QString& error) { ui::databaseError(this, error); });
 
     ApplyPageRule();
 }
@@ -287,6 +285,21 @@ void TMine_ProspectYearInspectApp_F::OpenDiggingsSizes()
     QString error;
     if (!ReadDiggingsSizes(m_inspectId, &rows, mainDb(), &error))
         ui::databaseError(this, error);
+    m_sizes->setRows(rows);
+}
+
+void TMine_ProspectYearInspectApp_F::reloadSizes()
+{
+    // Rows are added and removed at once; the rows still shown keep their unsaved edits.
+    const QList<DiggingsSizeRow> shown = m_sizes->rows();
+    OpenDiggingsSizes();
+    QList<DiggingsSizeRow> rows = m_sizes->rows();
+    for (DiggingsSizeRow& r : rows) {
+        for (const DiggingsSizeRow& s : shown) {
+            if (s.id == r.id)
+                r = s;
+        }
+    }
     m_sizes->setRows(rows);
 }
 
@@ -410,7 +423,7 @@ void TMine_ProspectYearInspectApp_F::sbtn_AddClick()
         ui::databaseError(this, m_lastError);
         return;
     }
-    OpenDiggingsSizes();
+    reloadSizes();
     for (int i = 0; i < m_sizes->rowCount(); ++i) {
         if (m_sizes->rows().at(i).id == m_diggingsSizeId)
             DBGrid1->setCurrentIndex(m_sizes->index(i, InspectSizeModel::ColKind));
@@ -432,7 +445,7 @@ void TMine_ProspectYearInspectApp_F::sbtn_DeleteClick()
         ui::databaseError(this, error);
         return;
     }
-    OpenDiggingsSizes();
+    reloadSizes();
     DBGrid1->setCurrentIndex(m_sizes->index(qMin(row, m_sizes->rowCount() - 1), InspectSizeModel::ColKind));
 }
 

@@ -72,6 +72,7 @@ protected:
 private:
     void ReadInspectInfo();
     void OpenDiggingsSizes();
+    void reloadSizes();
     QPlainTextEdit* memo(QWidget* parent, const char* name);
     void commitGridEdits();
 

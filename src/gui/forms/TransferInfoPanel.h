@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/forms/TransferValues.h"
+#include "core/forms/TransferFields.h"
+#include "gui/forms/FieldBoxes.h"
 
 #include <QWidget>
 
@@ -68,15 +69,8 @@ public:
     QStringList sAttornEconomy_TpyeList;
     QStringList sAttornAccept_AimList;
 
-    // The keys the permit and archive numbers take, and those of the amounts.
-    static QString permitKeys() { return QStringLiteral("0123456789.Tt"); }
-
 private:
-    QLineEdit* lineEdit(const char* name, int maxLength, const QString& allowedKeys = {});
-    QComboBox* combo(const char* name);
-    QPlainTextEdit* memo(const char* name);
-    DateEditBox* dateEdit(const char* name);
-    QLabel* caption(const QString& text, const QColor& colour = QColor());
+    FieldBoxes m_boxes { this };
 };
 
 } // namespace kq
