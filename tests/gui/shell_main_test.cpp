@@ -13,11 +13,13 @@
 #include "gui/shell/Tmine_proj_F.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -553,4 +555,59 @@ TEST_F(ShellMainTest, AnImportedProjectIsSelected)
     EXPECT_EQ(m_window->projectIds(), (QStringList { "1", "2", "3" }));
     EXPECT_EQ(projectRow(), 2);
     EXPECT_EQ(run().gMineId, QStringLiteral("3"));
+}
+
+// The project list is a model over the listed rows: it keeps a consistent model through filling,
+// adding and deleting, and sizes all rows by the widest caption (not the first one), so a long
+// caption further down still scrolls into view.
+TEST_F(ShellMainTest, ProjectListModelFollowsTheCommandsAndScrollsToTheWidestCaption)
+{
+    const QString longName = QStringLiteral("贵州省某某县某某矿区铜铅锌多金属矿普查及详查项目第二期");
+    project(1, QStringLiteral("甲"), Busi::Licence);
+    project(2, longName, Busi::Licence);
+    project(3, QStringLiteral("丙"), Busi::Licence);
+    application(11, 1);
+    m_window = std::make_unique<Tmine_main_F>();
+    QListView* projects = projectList();
+    ASSERT_NE(projects, nullptr);
+    QAbstractItemModelTester tester(projects->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    DialogScript::pushDialog([](QDialog* d) {
+        static_cast<Tmine_busisel_F*>(d)->button(Busi::Licence)->click();
+        return d->result();
+    });
+    ASSERT_TRUE(m_window->LoadBusiness(QString()));
+    m_window->showNormal();
+    m_window->resize(900, 600);
+    QCoreApplication::processEvents();
+
+    QAbstractItemModel* model = projects->model();
+    EXPECT_EQ(model->data(model->index(1, 0)).toString(), longName);
+    EXPECT_EQ(model->data(model->index(1, 0), Qt::ToolTipRole).toString(), longName);
+    EXPECT_EQ(model->data(model->index(2, 0), Qt::UserRole).toString(), QStringLiteral("3"));
+    ASSERT_LT(projects->viewport()->width(), projects->fontMetrics().horizontalAdvance(longName));
+    EXPECT_GE(projects->visualRect(model->index(0, 0)).width(),
+        projects->fontMetrics().horizontalAdvance(longName));
+    EXPECT_GT(projects->horizontalScrollBar()->maximum(), 0);
+
+    DialogScript::pushDialog([](QDialog* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("EdtPrj"))->setText(QStringLiteral("新"));
+        d->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
+        return d->result();
+    });
+    QTest::mouseClick(tool("ToolButton1"), Qt::LeftButton);
+    ASSERT_EQ(model->rowCount(), 4);
+    EXPECT_EQ(projectRow(), 3);
+    EXPECT_EQ(run().gMineId, model->data(model->index(3, 0), Qt::UserRole).toString());
+
+    // Deleting the long one lists the rest again, the first chosen.
+    QTest::mouseClick(projects->viewport(), Qt::LeftButton, {}, projects->visualRect(model->index(1, 0)).center());
+    EXPECT_EQ(run().gMineId, QStringLiteral("2"));
+    DialogScript::pushAnswer(QMessageBox::Yes);
+    QTest::mouseClick(tool("ToolButton4"), Qt::LeftButton);
+    EXPECT_EQ(m_window->projectCaptions(),
+        (QStringList { QStringLiteral("甲"), QStringLiteral("丙"), QStringLiteral("新") }));
+    EXPECT_EQ(projectRow(), 0);
+    EXPECT_EQ(run().gMineId, QStringLiteral("1"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(projects->horizontalScrollBar()->maximum(), 0);
 }
