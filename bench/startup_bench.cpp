@@ -4,15 +4,19 @@
 //   startup_bench main <program dir> <business> [sub-kind]
 //                                                the real main window of an editing run, the
 //                                                business chosen in its selection dialog
+//   startup_empty empty                          the empty window again, built from this file
+//                                                without the program's libraries (Qt only)
 //
-// Both show a maximized 1280×720 window and exit once its first paint is done (for the main
+// Each shows a maximized 1280×720 window and exits once its first paint is done (for the main
 // window: the painted project list, filled from the database). Run under /usr/bin/time for
 // wall, CPU and peak memory; KQ_BENCH_TRACE=1 prints in-process phase times to stderr.
+#ifndef KQ_BENCH_QT_ONLY
 #include "core/data/RunState.h"
 #include "core/shell/Startup.h"
 #include "gui/common/Dialogs.h"
 #include "gui/shell/Tmine_busisel_F.h"
 #include "gui/shell/Tmine_main_F.h"
+#endif
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -21,6 +25,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
 
@@ -29,7 +34,8 @@ QElapsedTimer clock_;
 void trace(const char* phase)
 {
     if (qEnvironmentVariableIsSet("KQ_BENCH_TRACE"))
-        std::fprintf(stderr, "%8.1f ms  %s\n", clock_.nsecsElapsed() / 1e6, phase);
+        std::fprintf(stderr, "%8.1f ms  %8.1f MiB in use  %s\n", clock_.nsecsElapsed() / 1e6,
+            mallinfo2().uordblks / 1048576.0, phase);
 }
 
 // Quits the event loop after the first paint of the watched widget has been delivered.
@@ -84,6 +90,9 @@ int main(int argc, char** argv)
         trace("shown");
         return app.exec();
     }
+#ifdef KQ_BENCH_QT_ONLY
+    return usage();
+#else
     if (args.at(0) != QLatin1String("main") || args.size() < 3)
         return usage();
 
@@ -121,4 +130,5 @@ int main(int argc, char** argv)
         return 1;
     }
     return code;
+#endif
 }

@@ -71,7 +71,8 @@ ProjectItem readItem(const QSqlQuery& q)
         item.attornType = q.value(3).toString();
     else if (busiNo == Busi::Change)
         item.changeType = q.value(4).toString();
-    item.caption = projectCaptionPrefix(busiNo, item.attornType, item.changeType) + item.name;
+    const QString prefix = projectCaptionPrefix(busiNo, item.attornType, item.changeType);
+    item.caption = prefix.isEmpty() ? item.name : prefix + item.name; // shares the name's text
     return item;
 }
 
