@@ -42,10 +42,7 @@ void trace(const char* phase)
 class FirstPaint : public QObject
 {
 public:
-    explicit FirstPaint(QWidget* watched)
-    {
-        watched->installEventFilter(this);
-    }
+    explicit FirstPaint(QWidget* watched) { watched->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override

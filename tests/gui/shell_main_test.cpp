@@ -600,7 +600,8 @@ TEST_F(ShellMainTest, ProjectListModelFollowsTheCommandsAndScrollsToTheWidestCap
     EXPECT_EQ(run().gMineId, model->data(model->index(3, 0), Qt::UserRole).toString());
 
     // Deleting the long one lists the rest again, the first chosen.
-    QTest::mouseClick(projects->viewport(), Qt::LeftButton, {}, projects->visualRect(model->index(1, 0)).center());
+    QTest::mouseClick(
+        projects->viewport(), Qt::LeftButton, {}, projects->visualRect(model->index(1, 0)).center());
     EXPECT_EQ(run().gMineId, QStringLiteral("2"));
     DialogScript::pushAnswer(QMessageBox::Yes);
     QTest::mouseClick(tool("ToolButton4"), Qt::LeftButton);

@@ -90,7 +90,8 @@ bool ListProjects(
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!selectFirst(q, projectSelect(where + QStringLiteral(" order by p.rowid")), projectBinds(binds), error))
+    if (!selectFirst(
+            q, projectSelect(where + QStringLiteral(" order by p.rowid")), projectBinds(binds), error))
         return false;
     for (bool row = q.isValid(); row; row = q.next())
         items->append(readItem(q));

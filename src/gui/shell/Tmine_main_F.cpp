@@ -11,8 +11,8 @@
 #include "gui/forms/TMine_FrameBase_F.h"
 #include "gui/materials/MaterialsFrame.h"
 #include "gui/print/ApplicationPrinting.h"
-#include "gui/shell/TMine_AttornApplyType_F.h"
 #include "gui/shell/ProjectListModel.h"
+#include "gui/shell/TMine_AttornApplyType_F.h"
 #include "gui/shell/TMine_Unavailable_F.h"
 #include "gui/shell/Tmine_busisel_F.h"
 #include "gui/shell/Tmine_proj_F.h"
@@ -284,7 +284,8 @@ void Tmine_main_F::removeEntry(int index)
 void Tmine_main_F::selectProjectRow(int row)
 {
     const QScopedValueRollback quiet(m_selectingProject, true);
-    m_listBox1->selectionModel()->setCurrentIndex(m_projects->index(row), QItemSelectionModel::ClearAndSelect);
+    m_listBox1->selectionModel()->setCurrentIndex(
+        m_projects->index(row), QItemSelectionModel::ClearAndSelect);
 }
 
 void Tmine_main_F::selectEntryRow(int row)
