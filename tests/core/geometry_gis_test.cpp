@@ -457,7 +457,8 @@ TEST(GisModuleTest, MissingOrForeignModuleFailsNamingItsFile)
         qputenv("KQ_GIS_MODULE", c.module.toUtf8());
         QList<CoordRow> points;
         QString note, error;
-        EXPECT_FALSE(ReadGisBoundary(source, GisFormat::GeoJson, CoordSystem::Sys80, 0, &points, &note, &error));
+        EXPECT_FALSE(
+            ReadGisBoundary(source, GisFormat::GeoJson, CoordSystem::Sys80, 0, &points, &note, &error));
         EXPECT_TRUE(points.isEmpty());
         EXPECT_TRUE(error.contains(c.expected)) << error.toStdString();
         EXPECT_TRUE(error.contains(c.module)) << error.toStdString();
@@ -474,7 +475,8 @@ TEST(GisModuleTest, MissingOrForeignModuleFailsNamingItsFile)
             row.y = y;
             rows << row;
         }
-        EXPECT_FALSE(WriteGisBoundary(target, GisFormat::GeoJson, CoordSystem::Sys80, rows, "测试", &note, &error));
+        EXPECT_FALSE(
+            WriteGisBoundary(target, GisFormat::GeoJson, CoordSystem::Sys80, rows, "测试", &note, &error));
         EXPECT_TRUE(error.contains(c.expected)) << error.toStdString();
         EXPECT_TRUE(error.contains(c.module)) << error.toStdString();
         EXPECT_FALSE(QFile::exists(target));

@@ -15,8 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -160,7 +160,8 @@ TEST_F(CoordsGisTest, MissingGisModuleIsNamedAndChangesNothing)
     DialogScript::pushFile(geojson);
     click(m_panel->btnExport);
     ASSERT_EQ(DialogScript::messageTexts().size(), 1);
-    EXPECT_TRUE(DialogScript::messageTexts().first().contains(QStringLiteral("找不到 GIS 模块文件“%1”").arg(module)))
+    EXPECT_TRUE(
+        DialogScript::messageTexts().first().contains(QStringLiteral("找不到 GIS 模块文件“%1”").arg(module)))
         << DialogScript::messageTexts().first().toStdString();
     EXPECT_FALSE(QFileInfo::exists(geojson));
 

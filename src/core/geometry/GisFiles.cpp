@@ -1,5 +1,6 @@
-#include "core/data/WorkArea.h"
 #include "core/geometry/GisFiles.h"
+
+#include "core/data/WorkArea.h"
 #include "core/geometry/GisModule.h"
 
 #include <QCoreApplication>

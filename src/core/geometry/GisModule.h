@@ -17,8 +17,8 @@ struct GisModuleEntries
 {
     int version;
     // As ReadGisBoundary; the checks of the format and the file are the caller's.
-    bool (*read)(const QString& path, GisFormat format, CoordSystem system, int gkZone, QList<CoordRow>* points,
-        QString* note, QString* reason);
+    bool (*read)(const QString& path, GisFormat format, CoordSystem system, int gkZone,
+        QList<CoordRow>* points, QString* note, QString* reason);
     // Writes the boundary as `format` to `workPath` (a new file in a folder of its own; a
     // Shapefile's sidecars go beside it). `reason` does not name the file.
     bool (*write)(const QString& workPath, GisFormat format, CoordSystem system, const QList<CoordRow>& rows,

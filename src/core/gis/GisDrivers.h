@@ -7,8 +7,8 @@
 namespace kq {
 
 // The module's own halves of ReadGisBoundary and WriteGisBoundary (see GisModule.h).
-bool readGisFile(const QString& path, GisFormat format, CoordSystem system, int gkZone, QList<CoordRow>* points,
-    QString* note, QString* error);
+bool readGisFile(const QString& path, GisFormat format, CoordSystem system, int gkZone,
+    QList<CoordRow>* points, QString* note, QString* error);
 bool writeGisFile(const QString& workPath, GisFormat format, CoordSystem system, const QList<CoordRow>& rows,
     const QString& projectName, QString* note, QString* error);
 

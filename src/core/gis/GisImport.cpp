@@ -1,7 +1,7 @@
 #include "core/geometry/GaussKruger.h"
+#include "core/geometry/PackedDegrees.h"
 #include "core/gis/GisDrivers.h"
 #include "core/gis/GisSrs.h"
-#include "core/geometry/PackedDegrees.h"
 
 #include <QFileInfo>
 #include <QMap>
@@ -248,8 +248,8 @@ void makeClockwise(Ring* ring)
 
 } // namespace
 
-bool readGisFile(const QString& path, GisFormat format, CoordSystem system, int gkZone, QList<CoordRow>* points,
-    QString* note, QString* error)
+bool readGisFile(const QString& path, GisFormat format, CoordSystem system, int gkZone,
+    QList<CoordRow>* points, QString* note, QString* error)
 {
     const auto fail = [&](const QString& why) {
         *error = why;

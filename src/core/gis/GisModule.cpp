@@ -1,4 +1,5 @@
 #include "core/geometry/GisModule.h"
+
 #include "core/gis/GisDrivers.h"
 
 // The one symbol the module exports (everything else is hidden at link time).
