@@ -12,12 +12,15 @@
 #   preview              the plot preview on one ring of 10,000 corners (offscreen, built from
 #                        the same build folder as the CLI): wheel-zoom redraws and pan moves vs
 #                        a plain widget painting the polygon with drawPolygon
+#   startup              the main window with 10,000 projects of a business, until its list is
+#                        painted (build/bench/startup_bench) vs an empty QMainWindow linked with
+#                        Qt alone (build/bench/startup_empty); both built here on first use
 # The byte-heavy package measures (pages of several MiB) stay in bench/package_bench.sh.
 set -euo pipefail
 
 CLI="$(realpath "${1:-$(dirname "$0")/../build/bin/kqclient-cli}")"
 REPEATS="${2:-5}"
-ONLY="${ONLY:-coords export import preview}" # ONLY="coords" bench/run_all.sh … runs one group
+ONLY="${ONLY:-coords export import preview startup}" # ONLY="coords" bench/run_all.sh … runs one group
 ROWS="${3:-200000}"
 POINTS=5000
 for tool in sqlite3 zip unzip /usr/bin/time; do
@@ -41,6 +44,7 @@ measure() {
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 ROWS_OUT=()
+GROWTH_OUT=()
 ratio_of() { awk -v a="$1" -v b="$2" 'BEGIN { if (b <= 0) b = 0.01; printf "%.4f", a / b }'; }
 med() { tr ' ' '\n' <<<"$1" | grep . | median; }
 # pair NAME OURS_CMD BASE_CMD [PREPARE_CMD]: REPEATS pairs, PREPARE runs untimed before each side.
@@ -139,11 +143,75 @@ cmake --build "$BUILD" --target preview_bench >/dev/null
 PREVIEW_OUT="$(QT_QPA_PLATFORM=offscreen "$BUILD/bench/preview_bench" 10000 "$((REPEATS * 6 + 1))" 2>/dev/null)"
 fi
 
+# --- start-up of the main window ---
+# STARTUP_PROJECTS projects (default 10,000) of each business a user can choose at start, in one
+# database; each run starts an editing run of one business and ends once the filled project list
+# is painted. Offscreen unless QT_QPA_PLATFORM says otherwise (e.g. xcb under xvfb-run).
+if [[ " $ONLY " == *" startup "* ]]; then
+BIN="$(dirname "$CLI")"
+cmake --build "$BIN/.." --target startup_bench startup_empty >/dev/null
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+N="${STARTUP_PROJECTS:-10000}"
+for prog in prog prog1; do
+    mkdir -p "$prog"
+    cp "$BIN/datamodal.dll" "$BIN/ScanSet.INI" "$prog/"
+    printf '[mdbdir]\nconnstr=%s\n' "$WORK/$prog/projects.mdb" >"$prog/mdb.ini"
+    "$CLI" --db "$prog/projects.mdb" init >/dev/null
+done
+# Each project has one application; transfer projects a transfer row, the change family a
+# change record (what the captions read). Change projects are of sub-kind "1" (一般变更).
+projects_sql() {
+    cat <<SQL
+PRAGMA journal_mode=OFF;
+PRAGMA synchronous=OFF;
+BEGIN;
+CREATE TEMP TABLE busi (k INTEGER PRIMARY KEY, code TEXT, remark TEXT);
+INSERT INTO busi VALUES (0, '050201', NULL), (1, '050216', NULL), (2, '050214', '1'), (3, '050215', NULL),
+  (4, '050209', NULL), (5, '050205', NULL);
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < $1 - 1)
+INSERT INTO Mine_Proj (Mine_ID, Proj_Name, busino, Remark, System_Type, pguid)
+  SELECT k * $1 + i + 1, printf('贵州省某县某矿区铜多金属矿普查%05d', i + 1), code, remark, '4',
+         printf('{%08d-0000-0000-0000-%012d}', k, i + 1) FROM busi, n;
+INSERT INTO mine_prospect_base_apply (APPLY_ID, Mine_ID, projet_name) SELECT Mine_ID, Mine_ID, Proj_Name FROM Mine_Proj;
+INSERT INTO mine_prospect_transfer_apply (ID, Apply_ID, ATTORNTYPE)
+  SELECT Mine_ID, Mine_ID, 1 + Mine_ID % 2 FROM Mine_Proj WHERE busino = '050209';
+INSERT INTO mine_prospect_change_apply (ID, Mine_ID, Apply_type)
+  SELECT Mine_ID, Mine_ID, 1 + Mine_ID % 3 FROM Mine_Proj WHERE busino IN ('050214', '050216', '050215');
+COMMIT;
+SQL
+}
+projects_sql "$N" | sqlite3 prog/projects.mdb >/dev/null
+projects_sql 1 | sqlite3 prog1/projects.mdb >/dev/null
+cat prog/projects.mdb >/dev/null
+SB="${STARTUP_BENCH:-$BIN/../bench/startup_bench}" # another build's, to compare before and after
+SE="$BIN/../bench/startup_empty"
+pair "startup, empty window linked with our libraries" "'$SB' empty" "'$SE' empty"
+# Growth: the same business with one project, run right after, gives what the N projects cost.
+for b in "050201 licence" "050216 continuation" "050214 1 change" "050215 retention" "050209 transfer" \
+    "050205 cancellation"; do
+    pair "startup ${b##* }, $N projects" "'$SB' main prog ${b% *}" "'$SE' empty"
+    g1="" gn="" c1="" cn="" dm=""
+    for _ in $(seq "$REPEATS"); do
+        measure "$SB" main prog ${b% *}; local_t=$T local_c=$C local_m=$M
+        measure "$SB" main prog1 ${b% *}
+        gn="$gn $local_t"; g1="$g1 $T"; cn="$cn $local_c"; c1="$c1 $C"; dm="$dm $((local_m - M))"
+    done
+    GROWTH_OUT+=("$(printf "| %-12s | %7.3f s | %7.3f s | %7.3f s | %7.3f s | %6.1f MiB |" "${b##* }" \
+        "$(med "$g1")" "$(med "$gn")" "$(med "$c1")" "$(med "$cn")" "$(awk -v k="$(med "$dm")" 'BEGIN { print k / 1024 }')")")
+done
+fi
+
 if ((${#ROWS_OUT[@]})); then
 echo
 echo "| measure | ours wall | baseline wall | wall ratio | ours CPU | baseline CPU | CPU ratio | our peak |"
 echo "|---|---|---|---|---|---|---|---|"
 printf '%s\n' "${ROWS_OUT[@]}"
+fi
+if [ "${#GROWTH_OUT[@]}" -gt 0 ]; then
+    echo
+    echo "| start-up of | 1 project wall | $N wall | 1 project CPU | $N CPU | peak memory growth |"
+    echo "|---|---|---|---|---|---|"
+    printf '%s\n' "${GROWTH_OUT[@]}"
 fi
 [ -n "$PREVIEW_OUT" ] && printf '\n%s\n' "$PREVIEW_OUT"
 exit 0

@@ -1,9 +1,11 @@
 #include "core/geometry/BoundaryFile.h"
 #include "core/geometry/CoordSheet.h"
 #include "core/geometry/GaussKruger.h"
+#include "core/geometry/GisModule.h"
 #include "core/geometry/PackedDegrees.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -418,4 +420,98 @@ TEST_F(GisTest, ABoundaryWithFaultsIsNotWritten)
     EXPECT_TRUE(error.contains("bowtie.geojson") && error.contains(QStringLiteral("不能构成面")))
         << error.toStdString();
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// GDAL lives in a module opened on the first GIS read or write. Where the module is missing
+// or is no module of this program, both directions fail with a message naming its file and
+// touch no target; with the module in place the same calls work.
+TEST(GisModuleTest, MissingOrForeignModuleFailsNamingItsFile)
+{
+    ensureApp();
+    QTemporaryDir dir;
+    const QString source = dir.filePath("plot.geojson");
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"type":"FeatureCollection",
+        "crs":{"type":"name","properties":{"name":"urn:ogc:def:crs:EPSG::4610"}},"features":[{"type":"Feature","properties":{},
+        "geometry":{"type":"Polygon","coordinates":[[[106.5,26.1],[106.6,26.1],[106.6,26.0],[106.5,26.0],[106.5,26.1]]]}}]})");
+    file.close();
+    const QString foreign = dir.filePath("foreign/libkqgis.so");
+    ASSERT_TRUE(QDir(dir.path()).mkpath("foreign"));
+    QFile junk(foreign);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a shared library\n");
+    junk.close();
+
+    struct Case
+    {
+        QString module;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { dir.filePath("missing/libkqgis.so"), "找不到 GIS 模块文件" },
+        { foreign, "无法加载 GIS 模块文件" },
+    };
+    const QString target = dir.filePath("out.geojson");
+    for (const Case& c : cases) {
+        qputenv("KQ_GIS_MODULE", c.module.toUtf8());
+        QList<CoordRow> points;
+        QString note, error;
+        EXPECT_FALSE(
+            ReadGisBoundary(source, GisFormat::GeoJson, CoordSystem::Sys80, 0, &points, &note, &error));
+        EXPECT_TRUE(points.isEmpty());
+        EXPECT_TRUE(error.contains(c.expected)) << error.toStdString();
+        EXPECT_TRUE(error.contains(c.module)) << error.toStdString();
+        EXPECT_TRUE(error.startsWith("文件“plot.geojson”")) << error.toStdString();
+
+        error.clear();
+        QList<CoordRow> rows;
+        for (const auto& [x, y] : { std::pair("106.3000", "26.0600"), std::pair("106.3600", "26.0600"),
+                 std::pair("106.3600", "26.0000"), std::pair("106.3000", "26.0000") }) {
+            CoordRow row;
+            row.plotId = row.circleId = 1;
+            row.pointId = int(rows.size()) + 1;
+            row.x = x;
+            row.y = y;
+            rows << row;
+        }
+        EXPECT_FALSE(
+            WriteGisBoundary(target, GisFormat::GeoJson, CoordSystem::Sys80, rows, "测试", &note, &error));
+        EXPECT_TRUE(error.contains(c.expected)) << error.toStdString();
+        EXPECT_TRUE(error.contains(c.module)) << error.toStdString();
+        EXPECT_FALSE(QFile::exists(target));
+    }
+
+    // A failure is not remembered: with the module where the build put it, the file reads.
+    qunsetenv("KQ_GIS_MODULE");
+    QList<CoordRow> points;
+    QString note, error;
+    ASSERT_TRUE(ReadGisBoundary(source, GisFormat::GeoJson, CoordSystem::Sys80, 0, &points, &note, &error))
+        << error.toStdString();
+    ASSERT_EQ(points.size(), 4);
+    EXPECT_EQ(points.at(0).x, "106.3000");
+    EXPECT_EQ(points.at(2).y, "26.0000");
+}
+
+// Only the module needs GDAL and PROJ; the programs start without them.
+TEST(GisModuleTest, OnlyTheModuleLinksGdalAndProj)
+{
+    ensureApp();
+    const auto needs = [](const QString& binary) {
+        QProcess ldd;
+        ldd.start("ldd", { binary });
+        EXPECT_TRUE(ldd.waitForFinished(60000));
+        EXPECT_EQ(ldd.exitCode(), 0) << binary.toStdString();
+        return QString::fromUtf8(ldd.readAllStandardOutput());
+    };
+    const QString module = gisModuleCandidates().constLast();
+    EXPECT_TRUE(module.endsWith(gisModuleFileName()));
+    const QString moduleLibraries = needs(module);
+    EXPECT_TRUE(moduleLibraries.contains("libgdal.so")) << moduleLibraries.toStdString();
+    EXPECT_TRUE(moduleLibraries.contains("libproj.so")) << moduleLibraries.toStdString();
+    for (const QString& program : { QStringLiteral(KQ_CLI_PATH), QCoreApplication::applicationFilePath() }) {
+        const QString libraries = needs(program);
+        EXPECT_FALSE(libraries.contains("libgdal")) << program.toStdString();
+        EXPECT_FALSE(libraries.contains("libproj")) << program.toStdString();
+    }
 }

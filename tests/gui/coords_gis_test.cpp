@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -130,4 +131,38 @@ TEST_F(CoordsGisTest, ZoneFieldAndRectangularCoordinates)
     ASSERT_TRUE(packedToDegreesExact(m_panel->rows().at(2).y, &lat));
     EXPECT_NEAR(lon * 3600, (105 + 10 / 60.0) * 3600, 0.001);
     EXPECT_NEAR(lat * 3600, (26 + 16 / 60.0) * 3600, 0.001);
+}
+
+// Without the GIS module (GDAL is not part of the program itself) both buttons say which file
+// is missing and change nothing; sheets do not need the module.
+TEST_F(CoordsGisTest, MissingGisModuleIsNamedAndChangesNothing)
+{
+    const QString module = m_dir.filePath("nowhere/libkqgis.so");
+    qputenv("KQ_GIS_MODULE", module.toUtf8());
+    const auto restore = qScopeGuard([] { qunsetenv("KQ_GIS_MODULE"); });
+    const QString geojson = m_dir.filePath("boundary.geojson");
+    DialogScript::pushFile(geojson);
+    click(m_panel->btnExport);
+    ASSERT_EQ(DialogScript::messageTexts().size(), 1);
+    EXPECT_TRUE(
+        DialogScript::messageTexts().first().contains(QStringLiteral("找不到 GIS 模块文件“%1”").arg(module)))
+        << DialogScript::messageTexts().first().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(geojson));
+
+    const QString csv = m_dir.filePath("boundary.csv");
+    DialogScript::clearMessages();
+    DialogScript::pushFile(csv);
+    click(m_panel->btnExport);
+    EXPECT_EQ(DialogScript::messageTexts(), QStringList { QStringLiteral("导出坐标数据成功！") });
+    writeFile(geojson, readFile(csv)); // any content: the module is looked for before the file is read
+
+    DialogScript::clearMessages();
+    DialogScript::pushFile(geojson);
+    click(m_panel->btnInport);
+    ASSERT_EQ(DialogScript::messageTexts().size(), 1);
+    EXPECT_TRUE(
+        DialogScript::messageTexts().first().startsWith(QStringLiteral("坐标文件导入失败，未作任何改动！")));
+    EXPECT_TRUE(DialogScript::messageTexts().first().contains(module));
+    EXPECT_EQ(m_panel->rows().size(), 4);
+    EXPECT_EQ(m_panel->rows().at(1).x, "105.10");
 }

@@ -26,7 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -429,11 +429,11 @@ TEST_F(LicenceFormTest, NoAtThePromptDiscardsGridEdits)
     EXPECT_EQ(
         m_db->scalar("select X_COORD from MINE_PROSPECT_COORD_APPLY80 where ID=1").toString(), "106.3045");
 
-    auto* projects = window->findChild<QListWidget*>(QStringLiteral("ListBox1"));
+    auto* projects = window->findChild<QListView*>(QStringLiteral("ListBox1"));
     DialogScript::pushAnswer(QMessageBox::No);
-    projects->setCurrentRow(1);
+    projects->setCurrentIndex(projects->model()->index(1, 0));
     EXPECT_EQ(DialogScript::messageTexts(), QStringList { QStringLiteral("是否保存对当前表单的修改？") });
-    projects->setCurrentRow(0);
+    projects->setCurrentIndex(projects->model()->index(0, 0));
     form = dynamic_cast<TMine_ProspectApply_F*>(window->dockedForm());
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->baseInfoPanel()->fareModel()->rows().at(0).fare, "7");
@@ -450,7 +450,7 @@ TEST_F(LicenceFormTest, CoordinateEditsStoredBySwitchingSystemsNoLongerRaiseTheP
 {
     auto window = mainWindowWithStoredEntry();
     ASSERT_NE(window, nullptr);
-    auto* projects = window->findChild<QListWidget*>(QStringLiteral("ListBox1"));
+    auto* projects = window->findChild<QListView*>(QStringLiteral("ListBox1"));
 
     for (const bool fareEdited : { false, true }) {
         SCOPED_TRACE(fareEdited ? "fare edited too" : "only a coordinate edited");
@@ -472,11 +472,11 @@ TEST_F(LicenceFormTest, CoordinateEditsStoredBySwitchingSystemsNoLongerRaiseTheP
 
         if (fareEdited)
             DialogScript::pushAnswer(QMessageBox::No);
-        projects->setCurrentRow(1);
+        projects->setCurrentIndex(projects->model()->index(1, 0));
         EXPECT_EQ(DialogScript::messageTexts(),
             fareEdited ? QStringList { QStringLiteral("是否保存对当前表单的修改？") } : QStringList {});
         EXPECT_EQ(DialogScript::pendingAnswers(), 0);
-        projects->setCurrentRow(0);
+        projects->setCurrentIndex(projects->model()->index(0, 0));
     }
     EXPECT_EQ(
         m_db->scalar("select SURVEY_FARE from mine_prospect_survey_fare_app where ID=6").toString(), "7");

@@ -13,10 +13,13 @@
 #include "gui/shell/Tmine_proj_F.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -106,6 +109,9 @@ protected:
         ASSERT_EQ(run().gBusiNo, busiNo);
     }
     QListWidget* list(const char* name) { return m_window->findChild<QListWidget*>(QLatin1String(name)); }
+    QListView* projectList() { return m_window->findChild<QListView*>(QStringLiteral("ListBox1")); }
+    void chooseProject(int row) { projectList()->setCurrentIndex(projectList()->model()->index(row, 0)); }
+    int projectRow() { return projectList()->currentIndex().row(); }
     QToolButton* tool(const char* name) { return m_window->findChild<QToolButton*>(QLatin1String(name)); }
     TestForm* form() { return dynamic_cast<TestForm*>(m_window->dockedForm()); }
 
@@ -151,7 +157,7 @@ TEST_F(ShellMainTest, ViewOnlyRunNeverOffersToSave)
     ASSERT_TRUE(m_window->LoadBusiness(Busi::Licence));
     ASSERT_NE(form(), nullptr);
     form()->edit->setText(QStringLiteral("typed"));
-    list("ListBox1")->setCurrentRow(1);
+    chooseProject(1);
     EXPECT_TRUE(DialogScript::messageTexts().isEmpty())
         << DialogScript::messageTexts().join('|').toStdString();
     EXPECT_EQ(TestForm::saves, 0);
@@ -175,7 +181,7 @@ TEST_F(ShellMainTest, ChangeProjectsCarryTheirTypeAndFollowTheSubKindFilter)
     EXPECT_EQ(m_window->projectIds(), (QStringList { "1", "2", "3" }));
     EXPECT_EQ(run().gChangeType, QStringLiteral("4")); // the last project listed
     // The first project and its first entry are open.
-    EXPECT_EQ(list("ListBox1")->currentRow(), 0);
+    EXPECT_EQ(projectRow(), 0);
     EXPECT_EQ(
         m_window->entryCaptions(), (QStringList { QStringLiteral("矿山名称"), QStringLiteral("扫描材料") }));
     EXPECT_EQ(m_window->entryIds(), (QStringList { "-1", "-2" }));
@@ -316,10 +322,10 @@ TEST_F(ShellMainTest, UnsavedInputPrompt)
     TestForm* f = form();
     f->edit->setText(QStringLiteral("typed"));
     DialogScript::pushAnswer(QMessageBox::Cancel);
-    list("ListBox1")->setCurrentRow(1);
+    chooseProject(1);
     EXPECT_EQ(DialogScript::messageTexts(), QStringList { prompt });
     EXPECT_EQ(form(), f);
-    EXPECT_EQ(list("ListBox1")->currentRow(), 0);
+    EXPECT_EQ(projectRow(), 0);
     EXPECT_EQ(run().gMineId, QStringLiteral("1"));
 
     // Yes with a failing save: stay as well.
@@ -334,7 +340,7 @@ TEST_F(ShellMainTest, UnsavedInputPrompt)
     // Yes with a good save: saved, then the other project opens.
     TestForm::saveResult = true;
     DialogScript::pushAnswer(QMessageBox::Yes);
-    list("ListBox1")->setCurrentRow(1);
+    chooseProject(1);
     EXPECT_EQ(TestForm::saves, 2);
     EXPECT_EQ(run().gMineId, QStringLiteral("2"));
     ASSERT_NE(form(), nullptr);
@@ -343,7 +349,7 @@ TEST_F(ShellMainTest, UnsavedInputPrompt)
     // No: discarded without saving.
     form()->edit->setText(QStringLiteral("typed"));
     DialogScript::pushAnswer(QMessageBox::No);
-    list("ListBox1")->setCurrentRow(0);
+    chooseProject(0);
     EXPECT_EQ(TestForm::saves, 2);
     EXPECT_EQ(run().gMineId, QStringLiteral("1"));
     EXPECT_EQ(DialogScript::messageTexts().count(prompt), 4);
@@ -414,14 +420,15 @@ TEST_F(ShellMainTest, AStayByMouseKeepsTheDockedEntryHighlighted)
     }
 
     // The same for the project list.
-    QListWidget* projects = list("ListBox1");
+    QListView* projects = projectList();
     DialogScript::pushAnswer(QMessageBox::Cancel);
-    QTest::mouseClick(
-        projects->viewport(), Qt::LeftButton, {}, projects->visualItemRect(projects->item(1)).center());
+    QTest::mouseClick(projects->viewport(), Qt::LeftButton, {},
+        projects->visualRect(projects->model()->index(1, 0)).center());
     QCoreApplication::processEvents();
     EXPECT_EQ(run().gMineId, QStringLiteral("1"));
-    ASSERT_EQ(projects->selectedItems().size(), 1);
-    EXPECT_EQ(projects->row(projects->selectedItems().first()), 0);
+    const QModelIndexList selected = projects->selectionModel()->selectedIndexes();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().row(), 0);
 }
 
 TEST_F(ShellMainTest, AddAndRemoveEntries)
@@ -536,7 +543,7 @@ TEST_F(ShellMainTest, AnImportedProjectIsSelected)
     const ExportResult exported = ExportPackage(request);
     ASSERT_EQ(exported.status, ExchangeStatus::Ok) << exported.error.toStdString();
     start(Busi::Licence);
-    EXPECT_EQ(list("ListBox1")->currentRow(), 0);
+    EXPECT_EQ(projectRow(), 0);
 
     const QString package = exported.packagePath;
     DialogScript::pushDialog([package](QDialog* d) {
@@ -546,6 +553,62 @@ TEST_F(ShellMainTest, AnImportedProjectIsSelected)
     });
     QTest::mouseClick(tool("ToolButton9"), Qt::LeftButton);
     EXPECT_EQ(m_window->projectIds(), (QStringList { "1", "2", "3" }));
-    EXPECT_EQ(list("ListBox1")->currentRow(), 2);
+    EXPECT_EQ(projectRow(), 2);
     EXPECT_EQ(run().gMineId, QStringLiteral("3"));
+}
+
+// The project list is a model over the listed rows: it keeps a consistent model through filling,
+// adding and deleting, and sizes all rows by the widest caption (not the first one), so a long
+// caption further down still scrolls into view.
+TEST_F(ShellMainTest, ProjectListModelFollowsTheCommandsAndScrollsToTheWidestCaption)
+{
+    const QString longName = QStringLiteral("贵州省某某县某某矿区铜铅锌多金属矿普查及详查项目第二期");
+    project(1, QStringLiteral("甲"), Busi::Licence);
+    project(2, longName, Busi::Licence);
+    project(3, QStringLiteral("丙"), Busi::Licence);
+    application(11, 1);
+    m_window = std::make_unique<Tmine_main_F>();
+    QListView* projects = projectList();
+    ASSERT_NE(projects, nullptr);
+    QAbstractItemModelTester tester(projects->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    DialogScript::pushDialog([](QDialog* d) {
+        static_cast<Tmine_busisel_F*>(d)->button(Busi::Licence)->click();
+        return d->result();
+    });
+    ASSERT_TRUE(m_window->LoadBusiness(QString()));
+    m_window->showNormal();
+    m_window->resize(900, 600);
+    QCoreApplication::processEvents();
+
+    QAbstractItemModel* model = projects->model();
+    EXPECT_EQ(model->data(model->index(1, 0)).toString(), longName);
+    EXPECT_EQ(model->data(model->index(1, 0), Qt::ToolTipRole).toString(), longName);
+    EXPECT_EQ(model->data(model->index(2, 0), Qt::UserRole).toString(), QStringLiteral("3"));
+    ASSERT_LT(projects->viewport()->width(), projects->fontMetrics().horizontalAdvance(longName));
+    EXPECT_GE(projects->visualRect(model->index(0, 0)).width(),
+        projects->fontMetrics().horizontalAdvance(longName));
+    EXPECT_GT(projects->horizontalScrollBar()->maximum(), 0);
+
+    DialogScript::pushDialog([](QDialog* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("EdtPrj"))->setText(QStringLiteral("新"));
+        d->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
+        return d->result();
+    });
+    QTest::mouseClick(tool("ToolButton1"), Qt::LeftButton);
+    ASSERT_EQ(model->rowCount(), 4);
+    EXPECT_EQ(projectRow(), 3);
+    EXPECT_EQ(run().gMineId, model->data(model->index(3, 0), Qt::UserRole).toString());
+
+    // Deleting the long one lists the rest again, the first chosen.
+    QTest::mouseClick(
+        projects->viewport(), Qt::LeftButton, {}, projects->visualRect(model->index(1, 0)).center());
+    EXPECT_EQ(run().gMineId, QStringLiteral("2"));
+    DialogScript::pushAnswer(QMessageBox::Yes);
+    QTest::mouseClick(tool("ToolButton4"), Qt::LeftButton);
+    EXPECT_EQ(m_window->projectCaptions(),
+        (QStringList { QStringLiteral("甲"), QStringLiteral("丙"), QStringLiteral("新") }));
+    EXPECT_EQ(projectRow(), 0);
+    EXPECT_EQ(run().gMineId, QStringLiteral("1"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(projects->horizontalScrollBar()->maximum(), 0);
 }

@@ -1,21 +1,23 @@
 #include "core/geometry/GaussKruger.h"
 
+#include <GeographicLib/TransverseMercator.hpp>
 #include <cmath>
-#include <ogr_spatialref.h>
 
 namespace kq {
-
-std::unique_ptr<OGRSpatialReference> geographicSrs(CoordSystem system)
-{
-    auto srs = std::make_unique<OGRSpatialReference>();
-    srs->importFromEPSG(geographicEpsg(system));
-    srs->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-    return srs;
-}
 
 int geographicEpsg(CoordSystem system)
 {
     return system == CoordSystem::Sys54 ? 4214 : 4610;
+}
+
+double ellipsoidAxis(CoordSystem system)
+{
+    return system == CoordSystem::Sys54 ? 6378245.0 : 6378140.0;
+}
+
+double ellipsoidFlattening(CoordSystem system)
+{
+    return system == CoordSystem::Sys54 ? 1 / 298.3 : 1 / 298.257;
 }
 
 QString geographicName(CoordSystem system)
@@ -40,55 +42,39 @@ int gkZoneOfEasting(double easting)
     return int(zone);
 }
 
-std::unique_ptr<OGRSpatialReference> gkSrs(CoordSystem system, int zone)
-{
-    auto srs = std::make_unique<OGRSpatialReference>();
-    const auto geo = geographicSrs(system);
-    srs->SetProjCS(
-        QStringLiteral("%1 / 3-degree Gauss-Kruger zone %2")
-            .arg(system == CoordSystem::Sys54 ? QStringLiteral("Beijing 1954") : QStringLiteral("Xian 1980"))
-            .arg(zone)
-            .toUtf8()
-            .constData());
-    srs->CopyGeogCSFrom(geo.get());
-    srs->SetTM(0.0, 3.0 * zone, 1.0, zone * 1e6 + 500000.0, 0.0);
-    srs->SetLinearUnits(SRS_UL_METER, 1.0);
-    srs->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-    return srs;
-}
-
 GaussKruger::GaussKruger(CoordSystem system, int zone)
     : m_zone(zone)
+    , m_centralMeridian(3.0 * zone)
+    , m_falseEasting(zone * 1e6 + 500000.0)
 {
     if (zone < GkMinZone || zone > GkMaxZone)
         return;
-    const auto geo = geographicSrs(system);
-    const auto projected = gkSrs(system, zone);
-    m_forward.reset(OGRCreateCoordinateTransformation(geo.get(), projected.get()));
-    m_inverse.reset(OGRCreateCoordinateTransformation(projected.get(), geo.get()));
+    m_projection = std::make_unique<GeographicLib::TransverseMercator>(
+        ellipsoidAxis(system), ellipsoidFlattening(system), 1.0);
 }
 
 GaussKruger::~GaussKruger() = default;
 
-// OGR's traditional GIS order: easting (or longitude) first.
 bool GaussKruger::toGk(double longitude, double latitude, double* x, double* y) const
 {
-    if (!isValid())
+    if (!isValid() || !std::isfinite(longitude) || !(std::abs(latitude) <= 90))
         return false;
-    double e = longitude, n = latitude;
-    if (!m_forward->Transform(1, &e, &n) || !std::isfinite(e) || !std::isfinite(n))
+    double e = 0, n = 0;
+    m_projection->Forward(m_centralMeridian, latitude, longitude, e, n);
+    if (!std::isfinite(e) || !std::isfinite(n))
         return false;
     *x = n;
-    *y = e;
+    *y = e + m_falseEasting;
     return true;
 }
 
 bool GaussKruger::toGeographic(double x, double y, double* longitude, double* latitude) const
 {
-    if (!isValid())
+    if (!isValid() || !std::isfinite(x) || !std::isfinite(y))
         return false;
-    double lon = y, lat = x;
-    if (!m_inverse->Transform(1, &lon, &lat) || !std::isfinite(lon) || !std::isfinite(lat))
+    double lat = 0, lon = 0;
+    m_projection->Reverse(m_centralMeridian, y - m_falseEasting, x, lat, lon);
+    if (!std::isfinite(lon) || !std::isfinite(lat))
         return false;
     *longitude = lon;
     *latitude = lat;

@@ -5,16 +5,18 @@
 #include <QString>
 #include <memory>
 
-class OGRSpatialReference;
-class OGRCoordinateTransformation;
+namespace GeographicLib {
+class TransverseMercator;
+}
 
 namespace kq {
 
-// The geographic reference system of a coordinate system, as GDAL/OGR knows it: Beijing 1954
-// (EPSG:4214, Krassovsky ellipsoid) for "54", Xian 1980 (EPSG:4610, IAG 1975 ellipsoid) for
-// "80"; longitude first. Never null.
-std::unique_ptr<OGRSpatialReference> geographicSrs(CoordSystem system);
+// The geographic reference system of a coordinate system: Beijing 1954 (EPSG:4214,
+// Krassovsky ellipsoid) for "54", Xian 1980 (EPSG:4610, IAG 1975 ellipsoid) for "80".
 int geographicEpsg(CoordSystem system);
+// The system's ellipsoid: semi-major axis in metres and flattening.
+double ellipsoidAxis(CoordSystem system);
+double ellipsoidFlattening(CoordSystem system);
 // "Beijing 1954（EPSG:4214）" and the like, for messages.
 QString geographicName(CoordSystem system);
 
@@ -27,12 +29,10 @@ int gkZoneOf(double longitude);
 // -1 when the leading digits are no zone (or the rest is no easting).
 int gkZoneOfEasting(double easting);
 
-// The projected reference system of a zone (the zone number leads the easting), on the
-// system's own datum.
-std::unique_ptr<OGRSpatialReference> gkSrs(CoordSystem system, int zone);
-
 // Exact conversions between decimal degrees and Gauss-Krüger rectangular coordinates (X
-// northing, Y easting with the zone number) of one zone, through PROJ.
+// northing, Y easting with the zone number) of one zone: a transverse Mercator projection on
+// the system's ellipsoid, scale 1 on the central meridian (Krüger's series to sixth order,
+// exact to a few nanometres within a zone).
 class GaussKruger
 {
 public:
@@ -41,7 +41,7 @@ public:
     GaussKruger(const GaussKruger&) = delete;
     GaussKruger& operator=(const GaussKruger&) = delete;
 
-    bool isValid() const { return m_forward && m_inverse; }
+    bool isValid() const { return bool(m_projection); }
     int zone() const { return m_zone; }
 
     bool toGk(double longitude, double latitude, double* x, double* y) const;
@@ -49,8 +49,9 @@ public:
 
 private:
     int m_zone = 0;
-    std::unique_ptr<OGRCoordinateTransformation> m_forward;
-    std::unique_ptr<OGRCoordinateTransformation> m_inverse;
+    double m_centralMeridian = 0;
+    double m_falseEasting = 0;
+    std::unique_ptr<GeographicLib::TransverseMercator> m_projection;
 };
 
 } // namespace kq

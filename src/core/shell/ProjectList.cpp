@@ -38,18 +38,27 @@ namespace {
 
 // Projects with what their captions need, in one query: a transfer project's kind is the
 // Attorntype of its first application's first transfer row, a change project's the Apply_type
-// of its first change record (each found through its index). `where` filters Mine_Proj p.
+// of its first change record (each found through its index, and looked up only for projects
+// of that business). Binds the transfer and change codes first (projectBinds); `where`
+// filters Mine_Proj p.
 QString projectSelect(const QString& where)
 {
     return QStringLiteral("select p.Mine_ID, p.Proj_Name, p.busino, "
+                          "case when p.busino=? then "
                           "(select t.Attorntype from mine_prospect_transfer_apply t where t.apply_id="
                           "(select b.apply_id from mine_prospect_base_apply b where b.mine_id=p.Mine_ID "
                           "order by b.rowid limit 1) "
-                          "order by t.rowid limit 1), "
+                          "order by t.rowid limit 1) end, "
+                          "case when p.busino=? then "
                           "(select c.Apply_type from mine_prospect_change_apply c where c.Mine_ID=p.Mine_ID "
-                          "order by c.rowid limit 1) "
+                          "order by c.rowid limit 1) end "
                           "from Mine_Proj p where ")
         + where;
+}
+
+QVariantList projectBinds(const QVariantList& whereBinds)
+{
+    return QVariantList { Busi::Transfer, Busi::Change } + whereBinds;
 }
 
 ProjectItem readItem(const QSqlQuery& q)
@@ -62,7 +71,8 @@ ProjectItem readItem(const QSqlQuery& q)
         item.attornType = q.value(3).toString();
     else if (busiNo == Busi::Change)
         item.changeType = q.value(4).toString();
-    item.caption = projectCaptionPrefix(busiNo, item.attornType, item.changeType) + item.name;
+    const QString prefix = projectCaptionPrefix(busiNo, item.attornType, item.changeType);
+    item.caption = prefix.isEmpty() ? item.name : prefix + item.name; // shares the name's text
     return item;
 }
 
@@ -80,7 +90,8 @@ bool ListProjects(
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!selectFirst(q, projectSelect(where + QStringLiteral(" order by p.rowid")), binds, error))
+    if (!selectFirst(
+            q, projectSelect(where + QStringLiteral(" order by p.rowid")), projectBinds(binds), error))
         return false;
     for (bool row = q.isValid(); row; row = q.next())
         items->append(readItem(q));
@@ -91,7 +102,7 @@ bool FindProject(const QString& mineId, ProjectItem* item, bool* found, QSqlData
 {
     *found = false;
     QSqlQuery q(db);
-    if (!selectFirst(q, projectSelect(QStringLiteral("p.Mine_ID=?")), { mineId }, error))
+    if (!selectFirst(q, projectSelect(QStringLiteral("p.Mine_ID=?")), projectBinds({ mineId }), error))
         return false;
     if (!q.isValid())
         return true;

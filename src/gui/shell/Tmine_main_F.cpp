@@ -11,6 +11,7 @@
 #include "gui/forms/TMine_FrameBase_F.h"
 #include "gui/materials/MaterialsFrame.h"
 #include "gui/print/ApplicationPrinting.h"
+#include "gui/shell/ProjectListModel.h"
 #include "gui/shell/TMine_AttornApplyType_F.h"
 #include "gui/shell/TMine_Unavailable_F.h"
 #include "gui/shell/Tmine_busisel_F.h"
@@ -21,7 +22,9 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyle>
@@ -118,8 +121,15 @@ void Tmine_main_F::buildUi()
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(0);
     leftLayout->addWidget(header(QStringLiteral("项目信息"), left));
-    m_listBox1 = new QListWidget(left);
+    // Thousands of projects list at once: rows are sized once (by the widest caption), not
+    // each text measured, and the captions stay in the model's rows instead of item objects.
+    m_listBox1 = new QListView(left);
     m_listBox1->setObjectName(QStringLiteral("ListBox1"));
+    m_listBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_listBox1->setUniformItemSizes(true);
+    m_projects = new ProjectListModel(m_listBox1);
+    m_listBox1->setModel(m_projects);
+    m_listBox1->setItemDelegate(new ProjectListDelegate(m_projects, m_listBox1));
     leftLayout->addWidget(m_listBox1, 1);
     leftLayout->addWidget(header(QStringLiteral("表单信息"), left));
 
@@ -172,12 +182,15 @@ void Tmine_main_F::buildUi()
 
     // A row changed by the user (mouse or keyboard) chooses it; a click on the row already
     // chosen chooses it again (a fresh frame), as every selection does.
-    connect(m_listBox1, &QListWidget::currentRowChanged, this, [this](int row) {
-        m_lastChangedProject = row;
-        projectRowChosen(row, false);
-    });
-    connect(m_listBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const int row = m_listBox1->row(item);
+    connect(m_listBox1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex& current) {
+            if (m_selectingProject)
+                return;
+            m_lastChangedProject = current.row();
+            projectRowChosen(current.row(), false);
+        });
+    connect(m_listBox1, &QListView::clicked, this, [this](const QModelIndex& index) {
+        const int row = index.row();
         if (row == m_lastChangedProject) {
             m_lastChangedProject = -1;
             return;
@@ -200,12 +213,20 @@ void Tmine_main_F::buildUi()
 
 // ---- lists ---------------------------------------------------------------------------------
 
+QStringList Tmine_main_F::projectIds() const
+{
+    return m_projects->mineIds();
+}
+
 QStringList Tmine_main_F::projectCaptions() const
 {
-    QStringList captions;
-    for (int i = 0; i < m_listBox1->count(); ++i)
-        captions << m_listBox1->item(i)->text();
-    return captions;
+    return m_projects->captions();
+}
+
+int Tmine_main_F::projectRow() const
+{
+    const QModelIndex current = m_listBox1->currentIndex();
+    return current.isValid() ? current.row() : -1;
 }
 
 QStringList Tmine_main_F::entryCaptions() const
@@ -219,10 +240,9 @@ QStringList Tmine_main_F::entryCaptions() const
 void Tmine_main_F::clearProjects()
 {
     {
-        const QSignalBlocker blocker(m_listBox1);
-        m_listBox1->clear();
+        const QScopedValueRollback quiet(m_selectingProject, true);
+        m_projects->clear();
     }
-    m_projectIds.clear();
     m_shownProject = -1;
     clearEntries();
 }
@@ -263,8 +283,9 @@ void Tmine_main_F::removeEntry(int index)
 
 void Tmine_main_F::selectProjectRow(int row)
 {
-    const QSignalBlocker blocker(m_listBox1);
-    m_listBox1->setCurrentRow(row);
+    const QScopedValueRollback quiet(m_selectingProject, true);
+    m_listBox1->selectionModel()->setCurrentIndex(
+        m_projects->index(row), QItemSelectionModel::ClearAndSelect);
 }
 
 void Tmine_main_F::selectEntryRow(int row)
@@ -393,7 +414,7 @@ bool Tmine_main_F::LoadBusiness(const QString& busiNo)
     }
     ShowBusinessCaption();
     FillProjectList(true);
-    if (!m_projectIds.isEmpty()) {
+    if (m_projects->rowCount() > 0) {
         selectProjectRow(0);
         openSelectedProject();
     }
@@ -415,33 +436,28 @@ void Tmine_main_F::FillProjectList(bool useRemark)
         ui::databaseError(this, error);
         return;
     }
-    {
-        const QSignalBlocker blocker(m_listBox1);
-        for (const ProjectItem& item : items) {
-            m_listBox1->addItem(item.caption);
-            m_projectIds << item.mineId;
-        }
-    }
     if (!items.isEmpty()) {
         if (state.gBusiNo == Busi::Transfer)
             state.gAttornType = items.last().attornType;
         else if (state.gBusiNo == Busi::Change)
             state.gChangeType = items.last().changeType;
     }
+    const QScopedValueRollback quiet(m_selectingProject, true);
+    m_projects->setProjects(std::move(items));
 }
 
 void Tmine_main_F::openSelectedProject()
 {
     clearEntries();
-    const int row = m_listBox1->currentRow();
-    if (row < 0 || row >= m_projectIds.size()) {
+    const int row = projectRow();
+    if (row < 0) {
         destroyDocked();
         m_shownProject = -1;
         return;
     }
     m_shownProject = row;
     RunState& state = run();
-    state.gMineId = m_projectIds.at(row);
+    state.gMineId = m_projects->mineId(row);
     QList<EntryItem> entries;
     QString error;
     if (!ListEntries(state.gBusiNo, state.gMineId, &state.gAttornType, &state.gAttornPart, &entries, mainDb(),
@@ -465,7 +481,7 @@ void Tmine_main_F::openSelectedEntry()
     QWidget* frame = nullptr;
     TMine_FrameBase_F* form = nullptr;
     if (m_entryKinds.at(row) == MaterialsEntryKind) {
-        frame = createMaterialsFrame(m_projectIds.value(m_shownProject), m_mainPnl);
+        frame = createMaterialsFrame(m_projects->mineId(m_shownProject), m_mainPnl);
     } else {
         const BusinessInfo* business = findBusiness(run().gBusiNo);
         const QString formClass = business ? business->formClass : QString();
@@ -500,12 +516,17 @@ void Tmine_main_F::newProject()
         return;
     clearEntries();
     const RunState& state = run();
+    ProjectItem item;
+    item.mineId = mineId;
+    item.name = name;
+    item.attornType = state.gAttornType;
+    item.changeType = state.gChangeType;
+    item.caption = projectCaptionPrefix(state.gBusiNo, state.gAttornType, state.gChangeType) + name;
     {
-        const QSignalBlocker blocker(m_listBox1);
-        m_listBox1->addItem(projectCaptionPrefix(state.gBusiNo, state.gAttornType, state.gChangeType) + name);
-        m_projectIds << mineId;
+        const QScopedValueRollback quiet(m_selectingProject, true);
+        m_projects->appendProject(std::move(item));
     }
-    selectProjectRow(m_listBox1->count() - 1);
+    selectProjectRow(m_projects->rowCount() - 1);
     openSelectedProject();
 }
 
@@ -525,15 +546,15 @@ void Tmine_main_F::saveCurrentEntry()
 
 void Tmine_main_F::deleteSelectedProject()
 {
-    const int row = m_listBox1->currentRow();
-    if (row < 0 || row >= m_projectIds.size())
+    const int row = projectRow();
+    if (row < 0)
         return;
     if (!confirmLeaveForm())
         return;
     if (!ui::confirm(this, QStringLiteral("确认删除吗？"), QStringLiteral("警告"), ui::Icon::Warning))
         return;
     QString error;
-    if (!DeleteProject(m_projectIds.at(row), mainDb(), &error)) {
+    if (!DeleteProject(m_projects->mineId(row), mainDb(), &error)) {
         ui::databaseError(this, error);
         return;
     }
@@ -541,7 +562,7 @@ void Tmine_main_F::deleteSelectedProject()
     ui::info(this, QStringLiteral("删除成功！"));
     clearProjects();
     FillProjectList(false);
-    if (!m_projectIds.isEmpty()) {
+    if (m_projects->rowCount() > 0) {
         selectProjectRow(0);
         openSelectedProject();
     }
@@ -549,14 +570,14 @@ void Tmine_main_F::deleteSelectedProject()
 
 void Tmine_main_F::exportSelectedProject()
 {
-    const int row = m_listBox1->currentRow();
-    if (row < 0 || row >= m_projectIds.size())
+    const int row = projectRow();
+    if (row < 0)
         return;
     // The package holds what is stored: unsaved input would silently be left out.
     if (!confirmLeaveForm())
         return;
     auto dialog = std::make_unique<TMine_InOut_F>(this);
-    dialog->prepareExport(m_listBox1->item(row)->text(), m_projectIds.at(row));
+    dialog->prepareExport(m_projects->caption(row), m_projects->mineId(row));
     ui::execDialog(dialog.get());
 }
 
@@ -574,24 +595,24 @@ void Tmine_main_F::importPackage()
     destroyDocked();
     clearProjects();
     FillProjectList(true);
-    if (!m_projectIds.isEmpty()) {
+    if (m_projects->rowCount() > 0) {
         // The imported project when this run lists it, otherwise the first.
-        selectProjectRow(qMax(0, int(m_projectIds.indexOf(imported))));
+        selectProjectRow(qMax(0, m_projects->rowOfMineId(imported)));
         openSelectedProject();
     }
 }
 
 bool Tmine_main_F::printTarget(QString* mineId, int* applyId)
 {
-    const int row = m_listBox1->currentRow();
-    if (row < 0 || row >= m_projectIds.size()) {
+    const int row = projectRow();
+    if (row < 0) {
         ui::info(this, QStringLiteral("请先选择项目！"));
         return false;
     }
     // Printing reads what is stored: offer to save the input first.
     if (!confirmLeaveForm())
         return false;
-    *mineId = m_projectIds.at(row);
+    *mineId = m_projects->mineId(row);
     // A saved application entry prints alone; the materials entry prints the whole project.
     const int entry = m_listBox2->currentRow();
     *applyId = 0;
@@ -613,7 +634,7 @@ void Tmine_main_F::exportSelectedPdf()
     QString mineId;
     int applyId = 0;
     if (printTarget(&mineId, &applyId))
-        ExportApplicationPdf(this, mineId, applyId, m_listBox1->currentItem()->text());
+        ExportApplicationPdf(this, mineId, applyId, m_projects->caption(projectRow()));
 }
 
 void Tmine_main_F::closeProgram()
@@ -663,7 +684,7 @@ void Tmine_main_F::addApplicationEntry()
     QString part = state.gAttornPart;
     if (state.gBusiNo == Busi::Transfer && !ShowAttornApplyType(part, this))
         return;
-    if (m_listBox1->currentRow() < 0 || m_shownProject < 0)
+    if (projectRow() < 0 || m_shownProject < 0)
         return;
     // The new entry is docked in place of the current form.
     if (!confirmLeaveForm())

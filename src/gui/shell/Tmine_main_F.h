@@ -7,17 +7,19 @@
 #include <QStringList>
 
 class QFrame;
+class QListView;
 class QListWidget;
 class QToolButton;
 
 namespace kq {
 
+class ProjectListModel;
 class TMine_FrameBase_F;
 
 // The program's main window: the projects of the run's business, the entries of the selected
 // project (its application forms and "扫描材料"), and the docked frame of the selected entry.
-// Beside the two visible lists it keeps, index for index, each project's Mine_ID and each
-// entry's id and kind.
+// The project list is a view over the rows read in one query (each row holds its Mine_ID);
+// beside the entry list the window keeps, index for index, each entry's id and kind.
 class Tmine_main_F : public QMainWindow, public FormHost
 {
     Q_OBJECT
@@ -51,7 +53,7 @@ public:
     void setEntryId(int index, const QString& id) override;
     void setEntryCaption(int index, const QString& caption) override;
 
-    QStringList projectIds() const { return m_projectIds; } // ListBox3
+    QStringList projectIds() const; // ListBox3
     QStringList entryIds() const { return m_entryIds; } // ListBox4
     QStringList entryKinds() const { return m_entryKinds; } // ListBox5
     QStringList projectCaptions() const;
@@ -80,6 +82,7 @@ private:
     void projectRowChosen(int row, bool sameRowClicked);
     void entryRowChosen(int row, bool sameRowClicked);
     void reloadAfterListChange(bool useRemark);
+    int projectRow() const; // the current row of the project list, -1 for none
     void closeConnection();
     // The project and entry (0: all entries) to print; false when there is nothing to print.
     bool printTarget(QString* mineId, int* applyId);
@@ -94,17 +97,18 @@ private:
     QToolButton* m_btnPdf = nullptr;
     QToolButton* m_sbtnAdd = nullptr;
     QToolButton* m_sbtnDelete = nullptr;
-    QListWidget* m_listBox1 = nullptr;
+    QListView* m_listBox1 = nullptr;
+    ProjectListModel* m_projects = nullptr;
     QListWidget* m_listBox2 = nullptr;
     QFrame* m_mainPnl = nullptr;
     QPointer<QWidget> m_docked;
 
-    QStringList m_projectIds;
     QStringList m_entryIds;
     QStringList m_entryKinds;
     int m_shownProject = -1; // the project whose entries are listed
     int m_dockedEntry = -1; // the entry whose frame is docked
     bool m_leaveConfirmed = false;
+    bool m_selectingProject = false; // the window moves the project selection itself
     int m_lastChangedProject = -1; // row of the last current-row change, to tell it from a re-click
     int m_lastChangedEntry = -1;
 };

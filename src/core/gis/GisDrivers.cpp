@@ -1,6 +1,5 @@
-#include "core/geometry/GisDrivers.h"
+#include "core/gis/GisDrivers.h"
 
-#include <QFileInfo>
 #include <cpl_conv.h>
 #include <gdal.h>
 #include <mutex>
@@ -41,39 +40,6 @@ const char* gisDriverName(GisFormat format)
         break;
     }
     return "";
-}
-
-GisFormat gisFormatOfPath(const QString& path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("geojson") || suffix == QLatin1String("json"))
-        return GisFormat::GeoJson;
-    if (suffix == QLatin1String("shp"))
-        return GisFormat::Shapefile;
-    if (suffix == QLatin1String("kml"))
-        return GisFormat::Kml;
-    if (suffix == QLatin1String("dxf"))
-        return GisFormat::Dxf;
-    return GisFormat::None;
-}
-
-GisFormat gisFormatOfName(const QString& name)
-{
-    const QString n = name.toLower();
-    if (n == QLatin1String("geojson"))
-        return GisFormat::GeoJson;
-    if (n == QLatin1String("shp"))
-        return GisFormat::Shapefile;
-    if (n == QLatin1String("kml"))
-        return GisFormat::Kml;
-    if (n == QLatin1String("dxf"))
-        return GisFormat::Dxf;
-    return GisFormat::None;
-}
-
-QString gisFormatName(GisFormat format)
-{
-    return format == GisFormat::Kml ? QStringLiteral("KML") : QString::fromLatin1(gisDriverName(format));
 }
 
 GdalErrorScope::GdalErrorScope()

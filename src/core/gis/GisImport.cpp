@@ -1,7 +1,7 @@
 #include "core/geometry/GaussKruger.h"
-#include "core/geometry/GisDrivers.h"
-#include "core/geometry/GisFiles.h"
 #include "core/geometry/PackedDegrees.h"
+#include "core/gis/GisDrivers.h"
+#include "core/gis/GisSrs.h"
 
 #include <QFileInfo>
 #include <QMap>
@@ -40,11 +40,6 @@ public:
     int gkZone = 0;
     CoordSystem system = CoordSystem::Sys80;
 };
-
-QString fileLabel(const QString& path)
-{
-    return QStringLiteral("文件“%1”").arg(QFileInfo(path).fileName());
-}
 
 QString srsName(const OGRSpatialReference* srs)
 {
@@ -253,25 +248,13 @@ void makeClockwise(Ring* ring)
 
 } // namespace
 
-bool ReadGisBoundary(const QString& path, GisFormat format, CoordSystem system, int gkZone,
+bool readGisFile(const QString& path, GisFormat format, CoordSystem system, int gkZone,
     QList<CoordRow>* points, QString* note, QString* error)
 {
-    points->clear();
-    note->clear();
-    const QString file = fileLabel(path);
     const auto fail = [&](const QString& why) {
-        *error = file + QStringLiteral("：") + why;
+        *error = why;
         return false;
     };
-    const QFileInfo info(path);
-    if (format == GisFormat::None)
-        return fail(QStringLiteral("不是可导入的格式（GeoJSON、Shapefile、KML、DXF）"));
-    // GDAL reads "/vsi…" names as archives or network addresses; only plain files are read.
-    if (path.startsWith(QLatin1String("/vsi")) || !info.isFile())
-        return fail(QStringLiteral("文件不存在或不是普通文件"));
-    if (info.size() > GisMaxFileBytes)
-        return fail(QStringLiteral("文件超过%1 MB，不予导入").arg(GisMaxFileBytes / (1024 * 1024)));
-
     registerGisDrivers();
     GdalErrorScope quiet;
     const char* const allowed[] = { gisDriverName(format), nullptr };

@@ -6,6 +6,12 @@
 
 namespace kq {
 
+// The module's own halves of ReadGisBoundary and WriteGisBoundary (see GisModule.h).
+bool readGisFile(const QString& path, GisFormat format, CoordSystem system, int gkZone,
+    QList<CoordRow>* points, QString* note, QString* error);
+bool writeGisFile(const QString& workPath, GisFormat format, CoordSystem system, const QList<CoordRow>& rows,
+    const QString& projectName, QString* note, QString* error);
+
 // Registers the four drivers the boundary files use, and no other, once per process.
 void registerGisDrivers();
 

@@ -1,16 +1,11 @@
-#include "core/data/WorkArea.h"
 #include "core/geometry/BoundaryCheck.h"
 #include "core/geometry/GaussKruger.h"
-#include "core/geometry/GisDrivers.h"
-#include "core/geometry/GisFiles.h"
 #include "core/geometry/GkSheet.h"
 #include "core/geometry/PackedDegrees.h"
 #include "core/geometry/PlotGeometry.h"
+#include "core/gis/GisDrivers.h"
+#include "core/gis/GisSrs.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <cmath>
 #include <cstdio>
 #include <gdal.h>
@@ -353,17 +348,13 @@ bool writeFeatures(GDALDataset* ds, GisFormat format, CoordSystem system, const 
 
 } // namespace
 
-bool WriteGisBoundary(const QString& path, GisFormat format, CoordSystem system, const QList<CoordRow>& rows,
+bool writeGisFile(const QString& workPath, GisFormat format, CoordSystem system, const QList<CoordRow>& rows,
     const QString& projectName, QString* note, QString* error)
 {
-    note->clear();
-    const QFileInfo target(path);
     const auto fail = [&](const QString& why) {
-        *error = QStringLiteral("文件“%1”：%2").arg(target.fileName(), why);
+        *error = why;
         return false;
     };
-    if (format == GisFormat::None)
-        return fail(QStringLiteral("不是可导出的格式（GeoJSON、Shapefile、KML、DXF）"));
     QList<BoundaryPlot> plots;
     QString reason;
     if (!assemblePlots(rows, system, &plots, &reason))
@@ -383,16 +374,6 @@ bool WriteGisBoundary(const QString& path, GisFormat format, CoordSystem system,
     GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(gisDriverName(format));
     if (!driver)
         return fail(QStringLiteral("GDAL 缺少%1驱动").arg(gisFormatName(format)));
-    // Written in the run's work folder (swept by the next start if this run is killed), then
-    // moved into place: a failure never leaves part of a file under the target's name.
-    QString workError;
-    const QString runDir = runWorkDir(&workError);
-    if (runDir.isEmpty())
-        return fail(workError);
-    QTemporaryDir work(runDir + QStringLiteral("/gis-XXXXXX"));
-    if (!work.isValid())
-        return fail(QStringLiteral("无法建立临时文件夹"));
-    const QString workPath = work.filePath(target.fileName());
     {
         char** options = nullptr;
         if (format == GisFormat::Kml) {
@@ -410,15 +391,6 @@ bool WriteGisBoundary(const QString& path, GisFormat format, CoordSystem system,
     if (CPLGetLastErrorType() >= CE_Failure)
         return fail(QStringLiteral("写入失败：%1").arg(quiet.lastError()));
 
-    // A Shapefile is several files with one base name; they move together.
-    const QStringList written = QDir(work.path()).entryList(QDir::Files);
-    for (const QString& name : written) {
-        const QString from = work.filePath(name);
-        const QString to = target.absoluteDir().filePath(name);
-        QString moveError;
-        if (!publishFile(from, to, &moveError))
-            return fail(QStringLiteral("无法写入“%1”：%2").arg(to, moveError));
-    }
     if (format == GisFormat::Kml)
         *note = kmlDescription(system);
     else if (format == GisFormat::Dxf)
