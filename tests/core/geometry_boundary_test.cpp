@@ -1,8 +1,11 @@
 #include "core/geometry/BoundaryArea.h"
 #include "core/geometry/BoundaryCheck.h"
 #include "core/geometry/BoundaryIndex.h"
+#include "core/geometry/Geos.h"
+#include "core/geometry/PlotGeometry.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -181,6 +184,113 @@ TEST(BoundaryArea, RingRuleHolesAndFurtherParts)
     EXPECT_EQ(r.plots[0].blocksTouched, 32 + 4 + 4);
     EXPECT_EQ(r.plots[0].blocksWhole, 32 + 4);
     EXPECT_EQ(r.blocksTouched, 40 + 1);
+}
+
+// Blocks counted cell by cell with plain GEOS predicates on each plot's polygon in the rhumb
+// plane: touched when the interiors meet, whole when the plot (or all plots together) covers
+// the cell. Each plot is its first ring with the later rings as holes.
+struct ReferenceBlocks
+{
+    QList<int> touched, whole; // per plot
+    int allTouched = 0, allWhole = 0;
+};
+
+ReferenceBlocks referenceBlocks(const QList<CoordRow>& rows, CoordSystem system)
+{
+    geos::Context ctx;
+    const GEOSContextHandle_t h = ctx.handle();
+    std::vector<geos::Geom> plots;
+    for (const Plot& plot : buildPlotSet(rows).plots) {
+        QList<QList<QPointF>> rings;
+        for (const PlotRing& ring : plot.rings) {
+            QList<QPointF> plane;
+            for (const PlotVertex& v : ring.vertices)
+                plane << toRhumbPlane(QPointF(v.x, v.y), system);
+            rings << plane;
+        }
+        plots.push_back(geos::polygon(ctx, rings.first(), rings.mid(1)));
+    }
+    std::vector<GEOSGeometry*> clones;
+    for (const geos::Geom& g : plots)
+        clones.push_back(GEOSGeom_clone_r(h, g.get()));
+    geos::Geom all = geos::own(ctx,
+        GEOSGeom_createCollection_r(h, GEOS_GEOMETRYCOLLECTION, clones.data(), unsigned(clones.size())));
+    geos::Geom merged = geos::own(ctx, GEOSUnaryUnion_r(h, all.get()));
+
+    ReferenceBlocks out;
+    QSet<QPair<int, int>> anyTouched;
+    for (const geos::Geom& plot : plots) {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        geos::bounds(ctx, plot.get(), &x0, &y0, &x1, &y1);
+        const QPointF low = fromRhumbPlane(QPointF(x0, y0), system);
+        const QPointF high = fromRhumbPlane(QPointF(x1, y1), system);
+        int touched = 0, whole = 0;
+        for (int j = int(std::floor(low.y() * 60)) - 1; j <= int(std::ceil(high.y() * 60)); ++j) {
+            const double cy0 = toRhumbPlane(QPointF(0, j / 60.0), system).y();
+            const double cy1 = toRhumbPlane(QPointF(0, (j + 1) / 60.0), system).y();
+            for (int i = int(std::floor(low.x() * 60)) - 1; i <= int(std::ceil(high.x() * 60)); ++i) {
+                geos::Geom cell = geos::rectangle(ctx, i / 60.0, cy0, (i + 1) / 60.0, cy1);
+                if (!geos::interiorsMeet(ctx, plot.get(), cell.get()))
+                    continue;
+                ++touched;
+                whole += GEOSCovers_r(h, plot.get(), cell.get()) == 1;
+                if (!anyTouched.contains({ i, j })) {
+                    anyTouched.insert({ i, j });
+                    out.allWhole += GEOSCovers_r(h, merged.get(), cell.get()) == 1;
+                }
+            }
+        }
+        out.touched << touched;
+        out.whole << whole;
+    }
+    out.allTouched = int(anyTouched.size());
+    return out;
+}
+
+TEST(BoundaryArea, BlocksMatchAPlainCellByCellCount)
+{
+    const double second = 1.0 / 60; // in minutes
+    struct Shape
+    {
+        const char* name;
+        QList<QList<QList<Corner>>> plots; // per plot: outer ring, then holes
+    };
+    const QList<Shape> shapes {
+        { "concave notch with a hole", { { { { 0, 0 }, { 5, 0 }, { 5, 5 }, { 2.5, 2 }, { 0, 5 } },
+                                           rect(0.5, 0.5, 1.5, 1.5) } } },
+        { "diamond through cell corners", { { { { 2, 0 }, { 4, 2 }, { 2, 4 }, { 0, 2 } } } } },
+        { "staircase on half minutes",
+            { { { { 0, 0 }, { 4, 0 }, { 4, 0.5 }, { 3, 0.5 }, { 3, 1.5 }, { 2, 1.5 }, { 2, 3 }, { 1.5, 3 },
+                  { 1.5, 4 }, { 0, 4 } } } } },
+        { "one second wide, seven rows tall", { { rect(0.2, 0, 0.2 + second, 7) } } },
+        { "one second thin sliver across cells",
+            { { { { 0, 0 }, { 6, 3 }, { 6, 3 + second }, { 0, second } } } } },
+        { "edges on cell lines, hole touching the outer edge at a corner",
+            { { rect(0, 0, 4, 3), { { 0, 1.5 }, { 1, 1 }, { 1, 2 } } } } },
+        { "plots sharing an edge inside cells",
+            { { rect(0, 0, 2.5, 2) }, { rect(2.5, 0, 5, 2) }, { { { 5, 0 }, { 6, 0 }, { 5.5, 1 } } } } },
+        { "plots meeting at a corner only", { { rect(0, 0, 1.5, 1.5) }, { rect(1.5, 1.5, 3, 3) } } },
+    };
+    for (CoordSystem system : { CoordSystem::Sys54, CoordSystem::Sys80 }) {
+        for (const Shape& shape : shapes) {
+            SCOPED_TRACE(shape.name);
+            QList<CoordRow> rows;
+            for (int p = 0; p < shape.plots.size(); ++p) {
+                for (int k = 0; k < shape.plots[p].size(); ++k)
+                    addRing(rows, p + 1, k + 1, shape.plots[p][k]);
+            }
+            const BoundaryReport r = checkBoundary(rows, system);
+            ASSERT_TRUE(r.faults.isEmpty()) << r.faultLines().join('\n').toStdString();
+            const ReferenceBlocks expected = referenceBlocks(rows, system);
+            ASSERT_EQ(r.plots.size(), expected.touched.size());
+            for (int p = 0; p < r.plots.size(); ++p) {
+                EXPECT_EQ(r.plots[p].blocksTouched, expected.touched[p]) << "plot " << p + 1;
+                EXPECT_EQ(r.plots[p].blocksWhole, expected.whole[p]) << "plot " << p + 1;
+            }
+            EXPECT_EQ(r.blocksTouched, expected.allTouched);
+            EXPECT_EQ(r.blocksWhole, expected.allWhole);
+        }
+    }
 }
 
 struct FaultCase

@@ -366,13 +366,60 @@ struct PlotWork
 {
     int plotId = 0;
     geos::Geom geometry; // in the plane, valid
-    geos::Prepared prepared;
     double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
     bool hasArea = false;
 };
 
-// Cells of whole minutes a plot covers; `touched` and `whole` receive their keys. The plot is
-// cut into one strip per row of cells first, so each cell is tested against a small piece.
+// Keys of the 1′ cell in column i (minutes of longitude) and row j (minutes of latitude).
+qint64 cellKey(qint64 i, qint64 j)
+{
+    return j * 100000 + i;
+}
+
+// How near (plane degrees, far above rounding) an edge must come to a cell for the cell to be
+// classified by GEOS instead of by the scan line.
+constexpr double EdgeMargin = 1e-9;
+
+struct Edge
+{
+    double ax, ay, bx, by;
+};
+
+// Edges of every ring of an areal geometry.
+std::vector<Edge> edgesOf(const geos::Context& ctx, const GEOSGeometry* g)
+{
+    std::vector<Edge> edges;
+    for (const QList<QList<QPointF>>& polygon : geos::polygonRings(ctx, g)) {
+        for (const QList<QPointF>& ring : polygon) {
+            for (qsizetype k = 0; k + 1 < ring.size(); ++k)
+                edges.push_back({ ring[k].x(), ring[k].y(), ring[k + 1].x(), ring[k + 1].y() });
+        }
+    }
+    return edges;
+}
+
+// Smallest and largest x of an edge within the band lo ≤ y ≤ hi (the edge meets the band).
+void xRangeInBand(const Edge& e, double lo, double hi, double* x0, double* x1)
+{
+    if (e.ay == e.by) {
+        *x0 = std::min(e.ax, e.bx);
+        *x1 = std::max(e.ax, e.bx);
+        return;
+    }
+    const auto xAt = [&](double y) {
+        const double t = std::clamp((y - e.ay) / (e.by - e.ay), 0.0, 1.0);
+        return e.ax + t * (e.bx - e.ax);
+    };
+    const double u = xAt(lo), v = xAt(hi);
+    *x0 = std::min(u, v);
+    *x1 = std::max(u, v);
+}
+
+// Cells of whole minutes a plot covers; `touched` and `whole` receive their keys. Row by row,
+// a scan line finds the cells no edge comes near: they lie wholly inside or wholly outside,
+// as the parity of the edges crossing the row's middle left of them says. Only the cells an
+// edge reaches are measured with GEOS: the plot is cut to the row's strip once, and the strip
+// to each such cell.
 bool countBlocks(const geos::Context& ctx, const PlotWork& plot, CoordSystem system, QSet<qint64>* touched,
     QSet<qint64>* whole)
 {
@@ -385,9 +432,55 @@ bool countBlocks(const geos::Context& ctx, const PlotWork& plot, CoordSystem sys
     if ((i1 - i0) * (j1 - j0) > MaxBlocks)
         return false;
     const GEOSContextHandle_t h = ctx.handle();
-    for (qint64 j = j0; j < j1; ++j) {
-        const double y0 = toRhumbPlane(QPointF(0, double(j) / 60.0), system).y();
-        const double y1 = toRhumbPlane(QPointF(0, double(j + 1) / 60.0), system).y();
+    const qsizetype rows = qsizetype(j1 - j0);
+    const qsizetype columns = qsizetype(i1 - i0);
+    if (rows <= 0 || columns <= 0)
+        return true;
+
+    // Row borders in the plane, once per plot: ys[r] is the southern edge of row j0 + r.
+    std::vector<double> ys(static_cast<size_t>(rows) + 1);
+    for (qsizetype r = 0; r <= rows; ++r)
+        ys[size_t(r)] = toRhumbPlane(QPointF(0, double(j0 + r) / 60.0), system).y();
+
+    // The edges meeting each row's strip (widened by the margin).
+    const std::vector<Edge> edges = edgesOf(ctx, plot.geometry.get());
+    std::vector<std::vector<int>> rowEdges(static_cast<size_t>(rows));
+    for (size_t k = 0; k < edges.size(); ++k) {
+        const Edge& e = edges[k];
+        const double lo = std::min(e.ay, e.by) - EdgeMargin;
+        const double hi = std::max(e.ay, e.by) + EdgeMargin;
+        // Rows r with ys[r] ≤ hi and ys[r + 1] ≥ lo.
+        const auto first = std::lower_bound(ys.begin() + 1, ys.end(), lo) - (ys.begin() + 1);
+        const auto last = std::upper_bound(ys.begin(), ys.end() - 1, hi) - ys.begin() - 1;
+        for (auto r = first; r <= last; ++r)
+            rowEdges[size_t(r)].push_back(int(k));
+    }
+
+    std::vector<char> near(static_cast<size_t>(columns));
+    std::vector<double> crossings;
+    for (qsizetype r = 0; r < rows; ++r) {
+        const qint64 j = j0 + r;
+        const double y0 = ys[size_t(r)];
+        const double y1 = ys[size_t(r) + 1];
+        const std::vector<int>& inRow = rowEdges[size_t(r)];
+        if (inRow.empty())
+            continue; // no edge in the strip: the plot does not reach into it
+        std::fill(near.begin(), near.end(), 0);
+        crossings.clear();
+        const double mid = (y0 + y1) / 2;
+        for (int k : inRow) {
+            const Edge& e = edges[size_t(k)];
+            double x0 = 0, x1 = 0;
+            xRangeInBand(e, y0 - EdgeMargin, y1 + EdgeMargin, &x0, &x1);
+            const qint64 c0 = std::max(i0, qint64(std::floor((x0 - EdgeMargin) * 60.0)));
+            const qint64 c1 = std::min(i1 - 1, qint64(std::floor((x1 + EdgeMargin) * 60.0)));
+            for (qint64 c = c0; c <= c1; ++c)
+                near[size_t(c - i0)] = 1;
+            if ((e.ay > mid) != (e.by > mid))
+                crossings.push_back(e.ax + (mid - e.ay) * (e.bx - e.ax) / (e.by - e.ay));
+        }
+        std::sort(crossings.begin(), crossings.end());
+
         geos::Geom strip
             = geos::own(ctx, GEOSClipByRect_r(h, plot.geometry.get(), plot.xmin - 1, y0, plot.xmax + 1, y1));
         double sx0 = 0, sy0 = 0, sx1 = 0, sy1 = 0;
@@ -395,25 +488,31 @@ bool countBlocks(const geos::Context& ctx, const PlotWork& plot, CoordSystem sys
         if (!strip || !geos::bounds(ctx, strip.get(), &sx0, &sy0, &sx1, &sy1)
             || !GEOSArea_r(h, strip.get(), &stripArea) || stripArea <= 0)
             continue;
-        geos::Prepared prepared = geos::prepare(ctx, strip.get());
+        size_t left = 0; // crossings left of the current cell's centre
         for (qint64 i = std::max(i0, qint64(std::floor(sx0 * 60.0 + 1e-9)));
              i < std::min(i1, qint64(std::ceil(sx1 * 60.0 - 1e-9))); ++i) {
             const double x0 = double(i) / 60.0;
             const double x1 = double(i + 1) / 60.0;
-            geos::Geom cell = geos::rectangle(ctx, x0, y0, x1, y1);
-            const qint64 key = j * 100000 + i;
-            if (GEOSPreparedCovers_r(h, prepared.get(), cell.get()) == 1) {
-                touched->insert(key);
-                whole->insert(key);
+            const qint64 key = cellKey(i, j);
+            if (!near[size_t(i - i0)]) {
+                const double centre = (x0 + x1) / 2;
+                while (left < crossings.size() && crossings[left] < centre)
+                    ++left;
+                if (left % 2 == 1) {
+                    touched->insert(key);
+                    whole->insert(key);
+                }
                 continue;
             }
-            if (GEOSPreparedIntersects_r(h, prepared.get(), cell.get()) != 1)
-                continue;
-            // Sharing only an edge or a corner leaves no area in the cell.
+            // The strip cut to the cell: sharing only an edge or a corner leaves no area.
+            geos::Geom cell = geos::rectangle(ctx, x0, y0, x1, y1);
             geos::Geom part = geos::own(ctx, GEOSClipByRect_r(h, strip.get(), x0, y0, x1, y1));
             double area = 0;
-            if (part && GEOSArea_r(h, part.get(), &area) && area > 0)
-                touched->insert(key);
+            if (!part || !GEOSArea_r(h, part.get(), &area) || area <= 0)
+                continue;
+            touched->insert(key);
+            if (GEOSCovers_r(h, part.get(), cell.get()) == 1)
+                whole->insert(key);
         }
     }
     return true;
@@ -448,7 +547,8 @@ BoundaryReport analyse(
     const PlotSet set = buildPlotSet(rows);
     geos::Context ctx;
     std::vector<PlotWork> plots;
-    QSet<qint64> allTouched;
+    QHash<qint64, int> touchedBy; // cell → number of plots sharing area with it
+    QSet<qint64> wholeInOne; // cells one plot covers alone
     bool blocksCounted = true;
     for (const Plot& plot : set.plots) {
         std::vector<RingWork> rings;
@@ -488,12 +588,13 @@ BoundaryReport analyse(
                 && geos::bounds(ctx, work.geometry.get(), &work.xmin, &work.ymin, &work.xmax, &work.ymax);
         }
         if (work.hasArea && full) {
-            work.prepared = geos::prepare(ctx, work.geometry.get());
             QSet<qint64> touched, whole;
             if (countBlocks(ctx, work, system, &touched, &whole)) {
                 area.blocksTouched = int(touched.size());
                 area.blocksWhole = int(whole.size());
-                allTouched.unite(touched);
+                for (qint64 key : std::as_const(touched))
+                    ++touchedBy[key];
+                wholeInOne.unite(whole);
             } else {
                 area.blocksTouched = area.blocksWhole = -1;
                 blocksCounted = false;
@@ -534,8 +635,21 @@ BoundaryReport analyse(
 
     // Blocks of all plots together: a cell shared by two plots counts once, and is whole
     // when the plots together cover it.
-    report.blocksTouched = blocksCounted ? int(allTouched.size()) : -1;
-    if (blocksCounted && !allTouched.isEmpty()) {
+    report.blocksTouched = blocksCounted ? int(touchedBy.size()) : -1;
+    if (!blocksCounted) {
+        report.blocksWhole = -1;
+        return report;
+    }
+    // A cell one plot covers is whole; one that a single plot touches without covering is
+    // not. Only cells several plots share, none covering it alone, are tested against the
+    // union of the plots.
+    report.blocksWhole = int(wholeInOne.size());
+    QList<qint64> shared;
+    for (auto it = touchedBy.cbegin(); it != touchedBy.cend(); ++it) {
+        if (it.value() > 1 && !wholeInOne.contains(it.key()))
+            shared << it.key();
+    }
+    if (!shared.isEmpty()) {
         std::vector<geos::Geom> parts;
         for (const PlotWork& p : plots) {
             if (p.hasArea)
@@ -549,7 +663,7 @@ BoundaryReport analyse(
                 ctx.handle(), GEOS_GEOMETRYCOLLECTION, raw.data(), unsigned(raw.size())));
         geos::Geom merged = geos::own(ctx, GEOSUnaryUnion_r(ctx.handle(), all.get()));
         geos::Prepared prepared = geos::prepare(ctx, merged.get());
-        for (qint64 key : allTouched) {
+        for (qint64 key : std::as_const(shared)) {
             const qint64 j = key / 100000 - (key % 100000 < 0 ? 1 : 0);
             const qint64 i = key - j * 100000;
             const double y0 = toRhumbPlane(QPointF(0, double(j) / 60.0), system).y();
@@ -558,8 +672,6 @@ BoundaryReport analyse(
             if (prepared && GEOSPreparedCovers_r(ctx.handle(), prepared.get(), cell.get()) == 1)
                 ++report.blocksWhole;
         }
-    } else if (!blocksCounted) {
-        report.blocksWhole = -1;
     }
     return report;
 }
