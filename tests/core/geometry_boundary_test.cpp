@@ -334,6 +334,11 @@ TEST(BoundaryFaults, EachFaultIsFoundAndNamed)
         EXPECT_EQ(issue->plot, 1);
         EXPECT_FALSE(issue->message.isEmpty());
         EXPECT_TRUE(issue->isFault());
+        // The export's check finds the same faults in the same order without measuring.
+        QStringList exportFaults;
+        for (const BoundaryIssue& f : boundaryFaults(rows, CoordSystem::Sys80))
+            exportFaults << f.message;
+        EXPECT_EQ(exportFaults, r.faultLines());
     }
 }
 

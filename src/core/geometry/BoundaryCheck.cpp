@@ -21,6 +21,10 @@ constexpr qint64 MaxBlocks = 2'000'000;
 
 enum class RingRole { Outer, Hole, Part };
 
+// How much of the check a caller needs: the plots' shapes and areas; the faults alone (what
+// the export refuses); or everything, with warnings, notes and blocks.
+enum class Depth { Shapes, Faults, Full };
+
 struct RingWork
 {
     int circleId = 0;
@@ -29,7 +33,7 @@ struct RingWork
     QList<QPointF> plane;
     bool usable = false; // a simple ring of three corners or more
     geos::Geom polygon;
-    double areaM2 = 0;
+    double areaM2 = -1; // measured when first needed (ringArea)
     RingRole role = RingRole::Outer;
     int parent = -1; // index of the ring a hole belongs to
 };
@@ -89,9 +93,9 @@ bool onWholeMinute(double degrees)
 }
 
 // Minutes or seconds of 60 and more in a packed value: no coordinate, though it converts.
-bool packedPartsValid(const QString& text)
+bool packedPartsValid(double value)
 {
-    const double packed = std::fabs(text.trimmed().toDouble());
+    const double packed = std::fabs(value);
     const double f = (packed - std::trunc(packed)) * 100.0;
     const double nearest = std::round(f);
     const double m = std::fabs(f - nearest) < 0.01 ? nearest : std::trunc(f);
@@ -101,25 +105,29 @@ bool packedPartsValid(const QString& text)
 
 // Rows whose values are no coordinate: not a number, beyond the globe, or with 60 minutes
 // or seconds and more. Corner numbers count the ring's rows, as buildPlotSet numbers them.
-void checkRanges(const QList<CoordRow>& rows, const BoundarySettings& settings, BoundaryReport* report)
+// `packed` holds the rows' texts as read by packedTextValue.
+void checkRanges(const QList<CoordRow>& rows, const QList<QPointF>& packed, const BoundarySettings& settings,
+    BoundaryReport* report)
 {
     QHash<QPair<int, int>, int> seen;
-    for (const CoordRow& row : rows) {
+    for (qsizetype k = 0; k < rows.size(); ++k) {
+        const CoordRow& row = rows.at(k);
+        const QPointF value = packed.at(k);
         const int number = ++seen[qMakePair(row.plotId, row.circleId)];
         double x = 0, y = 0;
-        const bool xOk = packedTextToDegrees(row.x, 180.0, &x);
-        const bool yOk = packedTextToDegrees(row.y, 90.0, &y);
+        const bool xOk = packedValueToDegrees(value.x(), 180.0, &x);
+        const bool yOk = packedValueToDegrees(value.y(), 90.0, &y);
         QString why;
         if (!xOk)
             why = QStringLiteral("经度“%1”不是有效的经度").arg(row.x);
         else if (!yOk)
             why = QStringLiteral("纬度“%1”不是有效的纬度").arg(row.y);
-        else if (!packedPartsValid(row.x) || !packedPartsValid(row.y))
+        else if (!packedPartsValid(value.x()) || !packedPartsValid(value.y()))
             why = QStringLiteral("经度“%1”或纬度“%2”的分或秒不小于60").arg(row.x, row.y);
         if (why.isEmpty())
             continue;
         double sx = 0, sy = 0;
-        if (packedTextToDegrees(row.y, 180.0, &sx) && packedTextToDegrees(row.x, 90.0, &sy)
+        if (packedValueToDegrees(value.y(), 180.0, &sx) && packedValueToDegrees(value.x(), 90.0, &sy)
             && settings.province.contains(QPointF(sx, sy)))
             why += QStringLiteral("（经度和纬度可能填反了）");
         BoundaryIssue issue;
@@ -252,8 +260,16 @@ void findSelfIntersections(const geos::Context& ctx, int plot, const RingWork& r
     GEOSSTRtree_destroy_r(ctx.handle(), tree);
 }
 
+// The ellipsoidal area of a usable ring, measured once.
+double ringArea(RingWork& ring, CoordSystem system)
+{
+    if (ring.areaM2 < 0)
+        ring.areaM2 = rhumbRingArea(ring.degrees, system);
+    return ring.areaM2;
+}
+
 RingWork prepareRing(const geos::Context& ctx, int plot, const PlotRing& ring, CoordSystem system,
-    const BoundarySettings& settings, BoundaryReport* report)
+    const BoundarySettings& settings, Depth depth, BoundaryReport* report)
 {
     RingWork w;
     w.circleId = ring.circleId;
@@ -282,7 +298,8 @@ RingWork prepareRing(const geos::Context& ctx, int plot, const PlotRing& ring, C
     }
     for (const PlotVertex& v : w.corners)
         w.degrees << QPointF(v.x, v.y);
-    checkCorners(plot, w, settings, report);
+    if (depth == Depth::Full)
+        checkCorners(plot, w, settings, report);
 
     QSet<QPair<double, double>> distinct;
     for (const PlotVertex& v : w.corners)
@@ -302,7 +319,6 @@ RingWork prepareRing(const geos::Context& ctx, int plot, const PlotRing& ring, C
         return w;
     }
     w.plane = toPlane(w.degrees, system);
-    w.areaM2 = rhumbRingArea(w.degrees, system);
     geos::Geom line = geos::closedLine(ctx, w.plane);
     const int before = int(report->faults.size());
     if (!line || GEOSisSimple_r(ctx.handle(), line.get()) != 1)
@@ -324,11 +340,11 @@ void assignRoles(const geos::Context& ctx, int plot, std::vector<RingWork>& ring
             continue;
         int innermost = -1;
         for (size_t m = 0; m < k; ++m) {
-            const RingWork& earlier = rings[m];
+            RingWork& earlier = rings[m];
             if (!earlier.usable)
                 continue;
             if (GEOSContains_r(ctx.handle(), earlier.polygon.get(), ring.polygon.get()) == 1) {
-                if (innermost < 0 || earlier.areaM2 < rings[size_t(innermost)].areaM2)
+                if (innermost < 0 || ringArea(earlier, system) < ringArea(rings[size_t(innermost)], system))
                     innermost = int(m);
                 continue;
             }
@@ -534,17 +550,22 @@ BoundarySettings loadBoundarySettings(const QString& iniPath)
 
 namespace {
 
-// The whole check, or (`full` false) only the plots' shapes and areas, without blocks and
-// overlaps between plots.
+// The check to the depth asked for. Shapes: polygons and areas only, no blocks, no overlaps
+// between plots. Faults: the faults only, no areas, warnings, notes or blocks.
 BoundaryReport analyse(
-    const QList<CoordRow>& rows, CoordSystem system, const BoundarySettings& settings, bool full)
+    const QList<CoordRow>& rows, CoordSystem system, const BoundarySettings& settings, Depth depth)
 {
     BoundaryReport report;
     report.system = system;
     report.applyId = rows.isEmpty() ? 0 : rows.first().applyId;
-    checkRanges(rows, settings, &report);
+    QList<QPointF> packed; // each text read once
+    packed.reserve(rows.size());
+    for (const CoordRow& row : rows)
+        packed << QPointF(packedTextValue(row.x), packedTextValue(row.y));
+    if (depth != Depth::Shapes)
+        checkRanges(rows, packed, settings, &report);
 
-    const PlotSet set = buildPlotSet(rows);
+    const PlotSet set = buildPlotSet(rows, packed);
     geos::Context ctx;
     std::vector<PlotWork> plots;
     QHash<qint64, int> touchedBy; // cell → number of plots sharing area with it
@@ -553,27 +574,33 @@ BoundaryReport analyse(
     for (const Plot& plot : set.plots) {
         std::vector<RingWork> rings;
         for (const PlotRing& ring : plot.rings)
-            rings.push_back(prepareRing(ctx, plot.plotId, ring, system, settings, &report));
+            rings.push_back(prepareRing(ctx, plot.plotId, ring, system, settings, depth, &report));
         assignRoles(ctx, plot.plotId, rings, system, &report);
 
         PlotArea area;
         area.plot = plot.plotId;
         std::vector<geos::Geom> polygons;
+        const bool measure = depth != Depth::Faults;
         for (size_t k = 0; k < rings.size(); ++k) {
-            const RingWork& ring = rings[k];
+            RingWork& ring = rings[k];
             if (!ring.usable || ring.role == RingRole::Hole)
                 continue;
             QList<QList<QPointF>> holes;
             QList<DegreeRing> shape { DegreeRing(ring.degrees) };
-            area.areaM2 += ring.areaM2;
-            for (const RingWork& hole : rings) {
+            if (measure)
+                area.areaM2 += ringArea(ring, system);
+            for (RingWork& hole : rings) {
                 if (hole.usable && hole.role == RingRole::Hole && hole.parent == int(k)) {
                     holes << hole.plane;
                     shape << DegreeRing(hole.degrees);
-                    area.areaM2 -= hole.areaM2;
+                    if (measure)
+                        area.areaM2 -= ringArea(hole, system);
                 }
             }
-            area.polygons << shape;
+            if (measure)
+                area.polygons << shape;
+            if (depth == Depth::Shapes)
+                continue;
             if (geos::Geom p = geos::polygon(ctx, ring.plane, holes))
                 polygons.push_back(std::move(p));
         }
@@ -587,7 +614,7 @@ BoundaryReport analyse(
             work.hasArea = work.geometry
                 && geos::bounds(ctx, work.geometry.get(), &work.xmin, &work.ymin, &work.xmax, &work.ymax);
         }
-        if (work.hasArea && full) {
+        if (work.hasArea && depth == Depth::Full) {
             QSet<qint64> touched, whole;
             if (countBlocks(ctx, work, system, &touched, &whole)) {
                 area.blocksTouched = int(touched.size());
@@ -604,7 +631,7 @@ BoundaryReport analyse(
         report.plots << area;
         plots.push_back(std::move(work));
     }
-    if (!full)
+    if (depth == Depth::Shapes)
         return report;
 
     // Plots overlapping each other: more than one layer of the same ground.
@@ -632,6 +659,9 @@ BoundaryReport analyse(
             report.faults << issue;
         }
     }
+
+    if (depth == Depth::Faults)
+        return report;
 
     // Blocks of all plots together: a cell shared by two plots counts once, and is whole
     // when the plots together cover it.
@@ -681,12 +711,18 @@ BoundaryReport analyse(
 BoundaryReport checkBoundary(
     const QList<CoordRow>& rows, CoordSystem system, const BoundarySettings& settings)
 {
-    return analyse(rows, system, settings, true);
+    return analyse(rows, system, settings, Depth::Full);
+}
+
+QList<BoundaryIssue> boundaryFaults(
+    const QList<CoordRow>& rows, CoordSystem system, const BoundarySettings& settings)
+{
+    return analyse(rows, system, settings, Depth::Faults).faults;
 }
 
 QList<PlotArea> plotShapes(const QList<CoordRow>& rows, CoordSystem system)
 {
-    return analyse(rows, system, BoundarySettings(), false).plots;
+    return analyse(rows, system, BoundarySettings(), Depth::Shapes).plots;
 }
 
 QList<BoundaryIssue> compareSystems(

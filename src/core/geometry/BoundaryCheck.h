@@ -50,6 +50,10 @@ BoundarySettings loadBoundarySettings(const QString& iniPath);
 BoundaryReport checkBoundary(
     const QList<CoordRow>& rows, CoordSystem system, const BoundarySettings& settings = {});
 
+// The faults checkBoundary finds, in the same order, without measuring anything else: what
+// an export refuses.
+QList<BoundaryIssue> boundaryFaults(
+    const QList<CoordRow>& rows, CoordSystem system, const BoundarySettings& settings = {});
 // The plots' polygons and areas by the ring rule alone (no blocks, no overlaps): what an
 // export or a print needs of a boundary already checked.
 QList<PlotArea> plotShapes(const QList<CoordRow>& rows, CoordSystem system);

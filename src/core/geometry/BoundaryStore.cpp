@@ -91,8 +91,8 @@ QStringList boundaryFaultLines(const ApplicationBoundary& app, const BoundarySet
 {
     QStringList lines;
     for (CoordSystem system : { CoordSystem::Sys80, CoordSystem::Sys54 }) {
-        for (const QString& line : checkBoundary(app.rows(system), system, settings).faultLines())
-            lines << QStringLiteral("%1 %2：%3").arg(app.owner.entry, systemName(system), line);
+        for (const BoundaryIssue& fault : boundaryFaults(app.rows(system), system, settings))
+            lines << QStringLiteral("%1 %2：%3").arg(app.owner.entry, systemName(system), fault.message);
     }
     return lines;
 }

@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <cmath>
+#include <limits>
 
 namespace kq {
 
@@ -35,9 +36,19 @@ double PackedToDegrees(double packed)
 
 bool packedTextToDegrees(const QString& text, double limit, double* degrees)
 {
+    return packedValueToDegrees(packedTextValue(text), limit, degrees);
+}
+
+double packedTextValue(const QString& text)
+{
     bool ok = false;
     const double packed = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(packed))
+    return ok ? packed : std::numeric_limits<double>::quiet_NaN();
+}
+
+bool packedValueToDegrees(double packed, double limit, double* degrees)
+{
+    if (!std::isfinite(packed))
         return false;
     const double value = PackedToDegrees(packed);
     if (!std::isfinite(value) || std::fabs(value) > limit)
@@ -48,6 +59,15 @@ bool packedTextToDegrees(const QString& text, double limit, double* degrees)
 
 PlotSet buildPlotSet(const QList<CoordRow>& rows)
 {
+    QList<QPointF> packed;
+    packed.reserve(rows.size());
+    for (const CoordRow& row : rows)
+        packed << QPointF(packedTextValue(row.x), packedTextValue(row.y));
+    return buildPlotSet(rows, packed);
+}
+
+PlotSet buildPlotSet(const QList<CoordRow>& rows, const QList<QPointF>& packed)
+{
     PlotSet set;
     set.rowCount = rows.size();
 
@@ -57,13 +77,15 @@ PlotSet buildPlotSet(const QList<CoordRow>& rows)
     QMap<QPair<int, int>, int> rowsSeen;
     double minX = 0, maxX = 0, minY = 0, maxY = 0;
     bool any = false;
-    for (const CoordRow& row : rows) {
+    for (qsizetype k = 0; k < rows.size(); ++k) {
+        const CoordRow& row = rows.at(k);
         const int number = ++rowsSeen[qMakePair(row.plotId, row.circleId)];
         PlotRing& ring = grouped[row.plotId][row.circleId];
         ring.circleId = row.circleId;
         PlotVertex v;
         v.number = number;
-        if (!packedTextToDegrees(row.x, 180.0, &v.x) || !packedTextToDegrees(row.y, 90.0, &v.y)) {
+        if (!packedValueToDegrees(packed.at(k).x(), 180.0, &v.x)
+            || !packedValueToDegrees(packed.at(k).y(), 90.0, &v.y)) {
             ++set.skippedCount;
             continue;
         }

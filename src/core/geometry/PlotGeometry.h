@@ -17,6 +17,10 @@ double PackedToDegrees(double packed);
 // Reads a stored packed coordinate text: a finite decimal number whose degrees lie within
 // ±`limit` (180 for a longitude, 90 for a latitude). False for anything else.
 bool packedTextToDegrees(const QString& text, double limit, double* degrees);
+// The two steps of packedTextToDegrees, for callers that read each text once: the text as a
+// number (NaN when it is none), then that number as degrees within ±`limit`.
+double packedTextValue(const QString& text);
+bool packedValueToDegrees(double packed, double limit, double* degrees);
 
 // One drawable corner: decimal degrees, and the corner's place in its ring (1, 2, …, counting
 // every row of the ring, so a corner whose values cannot be read leaves a gap in the numbers).
@@ -56,6 +60,8 @@ struct PlotSet
 // and rings and converts their coordinates. Rows whose values are not numbers or lie outside
 // the globe are counted in skippedCount and left out; everything else is kept.
 PlotSet buildPlotSet(const QList<CoordRow>& rows);
+// The same with the rows' texts already read by packedTextValue (x longitude, y latitude).
+PlotSet buildPlotSet(const QList<CoordRow>& rows, const QList<QPointF>& packed);
 
 // Decimal degrees as degrees, minutes and whole seconds: "106°30′45″" (a leading "-" for
 // negative values).
