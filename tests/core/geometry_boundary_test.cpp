@@ -184,6 +184,13 @@ TEST(BoundaryArea, RingRuleHolesAndFurtherParts)
     EXPECT_EQ(r.plots[0].blocksTouched, 32 + 4 + 4);
     EXPECT_EQ(r.plots[0].blocksWhole, 32 + 4);
     EXPECT_EQ(r.blocksTouched, 40 + 1);
+    // The outlines alone are the same polygons, unmeasured.
+    const QList<PlotArea> outlines = plotOutlines(rows, CoordSystem::Sys80);
+    ASSERT_EQ(outlines.size(), 2);
+    for (int p = 0; p < 2; ++p) {
+        EXPECT_EQ(outlines[p].polygons, r.plots[p].polygons);
+        EXPECT_EQ(outlines[p].areaM2, 0);
+    }
 }
 
 // Blocks counted cell by cell with plain GEOS predicates on each plot's polygon in the rhumb

@@ -21,9 +21,9 @@ constexpr qint64 MaxBlocks = 2'000'000;
 
 enum class RingRole { Outer, Hole, Part };
 
-// How much of the check a caller needs: the plots' shapes and areas; the faults alone (what
-// the export refuses); or everything, with warnings, notes and blocks.
-enum class Depth { Shapes, Faults, Full };
+// How much of the check a caller needs: the plots' polygons alone; their polygons and areas;
+// the faults alone (what the export refuses); or everything, with warnings, notes and blocks.
+enum class Depth { Outlines, Shapes, Faults, Full };
 
 struct RingWork
 {
@@ -550,8 +550,7 @@ BoundarySettings loadBoundarySettings(const QString& iniPath)
 
 namespace {
 
-// The check to the depth asked for. Shapes: polygons and areas only, no blocks, no overlaps
-// between plots. Faults: the faults only, no areas, warnings, notes or blocks.
+// The check to the depth asked for (see Depth); only Faults and Full report faults.
 BoundaryReport analyse(
     const QList<CoordRow>& rows, CoordSystem system, const BoundarySettings& settings, Depth depth)
 {
@@ -562,7 +561,7 @@ BoundaryReport analyse(
     packed.reserve(rows.size());
     for (const CoordRow& row : rows)
         packed << QPointF(packedTextValue(row.x), packedTextValue(row.y));
-    if (depth != Depth::Shapes)
+    if (depth == Depth::Faults || depth == Depth::Full)
         checkRanges(rows, packed, settings, &report);
 
     const PlotSet set = buildPlotSet(rows, packed);
@@ -580,7 +579,8 @@ BoundaryReport analyse(
         PlotArea area;
         area.plot = plot.plotId;
         std::vector<geos::Geom> polygons;
-        const bool measure = depth != Depth::Faults;
+        const bool measure = depth == Depth::Shapes || depth == Depth::Full;
+        const bool outline = depth != Depth::Faults;
         for (size_t k = 0; k < rings.size(); ++k) {
             RingWork& ring = rings[k];
             if (!ring.usable || ring.role == RingRole::Hole)
@@ -597,9 +597,9 @@ BoundaryReport analyse(
                         area.areaM2 -= ringArea(hole, system);
                 }
             }
-            if (measure)
+            if (outline)
                 area.polygons << shape;
-            if (depth == Depth::Shapes)
+            if (depth != Depth::Faults && depth != Depth::Full)
                 continue;
             if (geos::Geom p = geos::polygon(ctx, ring.plane, holes))
                 polygons.push_back(std::move(p));
@@ -631,7 +631,7 @@ BoundaryReport analyse(
         report.plots << area;
         plots.push_back(std::move(work));
     }
-    if (depth == Depth::Shapes)
+    if (depth != Depth::Faults && depth != Depth::Full)
         return report;
 
     // Plots overlapping each other: more than one layer of the same ground.
@@ -723,6 +723,11 @@ QList<BoundaryIssue> boundaryFaults(
 QList<PlotArea> plotShapes(const QList<CoordRow>& rows, CoordSystem system)
 {
     return analyse(rows, system, BoundarySettings(), Depth::Shapes).plots;
+}
+
+QList<PlotArea> plotOutlines(const QList<CoordRow>& rows, CoordSystem system)
+{
+    return analyse(rows, system, BoundarySettings(), Depth::Outlines).plots;
 }
 
 QList<BoundaryIssue> compareSystems(

@@ -57,6 +57,8 @@ QList<BoundaryIssue> boundaryFaults(
 // The plots' polygons and areas by the ring rule alone (no blocks, no overlaps): what an
 // export or a print needs of a boundary already checked.
 QList<PlotArea> plotShapes(const QList<CoordRow>& rows, CoordSystem system);
+// The same polygons without measuring their areas (left 0).
+QList<PlotArea> plotOutlines(const QList<CoordRow>& rows, CoordSystem system);
 
 // Whether the 54 and 80 sets describe the same ground: the same plots, rings and number of
 // corners, and corresponding corners no farther apart than the tolerance. One warning per

@@ -24,7 +24,7 @@ QList<QPointF> planeRing(const DegreeRing& ring, CoordSystem system)
 geos::Geom applicationGeometry(const geos::Context& ctx, const QList<CoordRow>& rows, CoordSystem system)
 {
     std::vector<geos::Geom> polygons;
-    for (const PlotArea& plot : plotShapes(rows, system)) {
+    for (const PlotArea& plot : plotOutlines(rows, system)) {
         for (const QList<DegreeRing>& shape : plot.polygons) {
             QList<QList<QPointF>> holes;
             for (int i = 1; i < shape.size(); ++i)
