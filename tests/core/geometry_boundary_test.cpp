@@ -220,8 +220,8 @@ ReferenceBlocks referenceBlocks(const QList<CoordRow>& rows, CoordSystem system)
     std::vector<GEOSGeometry*> clones;
     for (const geos::Geom& g : plots)
         clones.push_back(GEOSGeom_clone_r(h, g.get()));
-    geos::Geom all = geos::own(ctx,
-        GEOSGeom_createCollection_r(h, GEOS_GEOMETRYCOLLECTION, clones.data(), unsigned(clones.size())));
+    geos::Geom all = geos::own(
+        ctx, GEOSGeom_createCollection_r(h, GEOS_GEOMETRYCOLLECTION, clones.data(), unsigned(clones.size())));
     geos::Geom merged = geos::own(ctx, GEOSUnaryUnion_r(h, all.get()));
 
     ReferenceBlocks out;
@@ -263,12 +263,12 @@ TEST(BoundaryArea, BlocksMatchAPlainCellByCellCount)
         QList<QList<QList<Corner>>> plots; // per plot: outer ring, then holes
     };
     const QList<Shape> shapes {
-        { "concave notch with a hole", { { { { 0, 0 }, { 5, 0 }, { 5, 5 }, { 2.5, 2 }, { 0, 5 } },
-                                           rect(0.5, 0.5, 1.5, 1.5) } } },
+        { "concave notch with a hole",
+            { { { { 0, 0 }, { 5, 0 }, { 5, 5 }, { 2.5, 2 }, { 0, 5 } }, rect(0.5, 0.5, 1.5, 1.5) } } },
         { "diamond through cell corners", { { { { 2, 0 }, { 4, 2 }, { 2, 4 }, { 0, 2 } } } } },
         { "staircase on half minutes",
             { { { { 0, 0 }, { 4, 0 }, { 4, 0.5 }, { 3, 0.5 }, { 3, 1.5 }, { 2, 1.5 }, { 2, 3 }, { 1.5, 3 },
-                  { 1.5, 4 }, { 0, 4 } } } } },
+                { 1.5, 4 }, { 0, 4 } } } } },
         { "one second wide, seven rows tall", { { rect(0.2, 0, 0.2 + second, 7) } } },
         { "one second thin sliver across cells",
             { { { { 0, 0 }, { 6, 3 }, { 6, 3 + second }, { 0, second } } } } },

@@ -78,7 +78,11 @@ TEST(ParseCoordTextTest, DecimalTextsAndShortestNumbers)
     EXPECT_DOUBLE_EQ(v, 0.5);
     EXPECT_TRUE(parseDecimalText(".5"));
     EXPECT_TRUE(parseDecimalText("7."));
-    for (const char* bad : { "", " 1", "1..2", "nan", "inf", "1e3", "1,5", "+", "." })
+    EXPECT_TRUE(parseDecimalText("-12.5", &v));
+    EXPECT_DOUBLE_EQ(v, -12.5);
+    EXPECT_TRUE(parseDecimalText("+3"));
+    for (const char* bad : { "", " 1", "1..2", "nan", "inf", "1e3", "1,5", "+", ".", "-.", "1-2", "１２",
+             "1 ", "0x10", "1.2.3" })
         EXPECT_FALSE(parseDecimalText(QString::fromUtf8(bad))) << bad;
 
     EXPECT_EQ(shortestNumberText(10 + 5.5).toStdString(), "15.5");

@@ -250,6 +250,30 @@ TEST_F(CoordImportTest, AFailingInsertUndoesTheWholeImport)
     EXPECT_EQ(read(CoordSystem::Sys80), before);
 }
 
+TEST_F(CoordImportTest, ReplacedRowsKeepNullAndEmptyTextsApart)
+{
+    QList<CoordRow> points;
+    for (const QString& nature : { QString(), QStringLiteral(""), QStringLiteral("外圈") })
+        points << CoordRow { 0, 3, 1, 1, int(points.size()) + 1, nature, QStringLiteral("106.3045"),
+            QStringLiteral("26.0503") };
+    QString error;
+    ASSERT_TRUE(ReplaceCoords(CoordSystem::Sys80, 3, points, {}, mainDb(), &error)) << error.toStdString();
+    // The old rows go first, then keys follow the table's largest (none is left here); a null
+    // nature stays NULL, an empty one is text.
+    EXPECT_EQ(
+        m_db->scalar("select group_concat(ID) from MINE_PROSPECT_COORD_APPLY80 where APPLY_ID=3").toString(),
+        QStringLiteral("1,2,3"));
+    EXPECT_EQ(
+        m_db->scalar("select group_concat(coalesce(typeof(CIRCLE_CHARACTER) || ':' || CIRCLE_CHARACTER, "
+                     "'null'), '|') from MINE_PROSPECT_COORD_APPLY80 where APPLY_ID=3")
+            .toString(),
+        QStringLiteral("null|text:|text:外圈"));
+    EXPECT_EQ(m_db->scalar("select count(*) from MINE_PROSPECT_COORD_APPLY80 where X_COORD='106.3045' "
+                           "and Y_COORD='26.0503' and PLOT_ID=1 and CIRCLE_ID=1")
+                  .toInt(),
+        3);
+}
+
 TEST_F(CoordImportTest, ExportThenImportRoundTrip)
 {
     QTemporaryDir dir;

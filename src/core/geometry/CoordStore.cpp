@@ -8,8 +8,10 @@
 
 #include <QHash>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <sqlite3.h>
 
 namespace kq {
 
@@ -32,36 +34,95 @@ public:
         , m_query(db)
     {
     }
+    ~CoordInserter()
+    {
+        if (m_statement)
+            sqlite3_finalize(m_statement);
+    }
+    CoordInserter(const CoordInserter&) = delete;
+    CoordInserter& operator=(const CoordInserter&) = delete;
 
     bool insert(CoordRow* row, QString* error)
     {
-        if (m_nextId == 0) {
-            m_nextId = GetNewId(coordTable(m_system), QStringLiteral("ID"), m_db, error);
-            if (m_nextId <= 0)
-                return false;
-            if (!m_query.prepare(QString::fromLatin1(InsertCoordSql).arg(coordTable(m_system)))) {
-                setError(error, m_query.lastError().text());
-                return false;
-            }
-        }
-        const QVariantList values { m_nextId, m_applyId, row->plotId, row->circleId, row->pointId,
-            row->character, row->x, row->y };
-        for (int i = 0; i < values.size(); ++i)
-            m_query.bindValue(i, values.at(i));
-        if (!m_query.exec()) {
-            setError(error, m_query.lastError().text());
+        if (m_nextId == 0 && !prepare(error))
             return false;
-        }
+        if (m_statement ? !insertDirect(*row, error) : !insertThroughQt(*row, error))
+            return false;
         row->id = m_nextId++;
         row->applyId = m_applyId;
         return true;
     }
 
 private:
+    bool prepare(QString* error)
+    {
+        m_nextId = GetNewId(coordTable(m_system), QStringLiteral("ID"), m_db, error);
+        if (m_nextId <= 0)
+            return false;
+        const QString sql = QString::fromLatin1(InsertCoordSql).arg(coordTable(m_system));
+        // Binding through Qt SQL costs a variant and a conversion per value; on a SQLite
+        // connection the statement is bound through SQLite itself, on the same connection and
+        // inside the same transaction.
+        const QVariant handle = m_db.driver()->handle();
+        if (qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+            if (sqlite3* connection = *static_cast<sqlite3* const*>(handle.data())) {
+                if (sqlite3_prepare_v2(connection, sql.toUtf8().constData(), -1, &m_statement, nullptr)
+                    != SQLITE_OK) {
+                    setError(error, QString::fromUtf8(sqlite3_errmsg(connection)));
+                    return false;
+                }
+                return true;
+            }
+        }
+        if (!m_query.prepare(sql)) {
+            setError(error, m_query.lastError().text());
+            return false;
+        }
+        return true;
+    }
+
+    bool insertDirect(const CoordRow& row, QString* error)
+    {
+        sqlite3_reset(m_statement);
+        const int ints[] = { m_nextId, m_applyId, row.plotId, row.circleId, row.pointId };
+        for (int i = 0; i < 5; ++i)
+            sqlite3_bind_int(m_statement, i + 1, ints[i]);
+        // As Qt binds them: a null text is NULL, any other text (even empty) is text.
+        const QString* texts[] = { &row.character, &row.x, &row.y };
+        for (int i = 0; i < 3; ++i) {
+            const QString& t = *texts[i];
+            if (t.isNull())
+                sqlite3_bind_null(m_statement, 6 + i);
+            else
+                sqlite3_bind_text16(
+                    m_statement, 6 + i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_STATIC);
+        }
+        if (sqlite3_step(m_statement) != SQLITE_DONE) {
+            setError(error, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement))));
+            sqlite3_reset(m_statement);
+            return false;
+        }
+        return true;
+    }
+
+    bool insertThroughQt(const CoordRow& row, QString* error)
+    {
+        const QVariantList values { m_nextId, m_applyId, row.plotId, row.circleId, row.pointId, row.character,
+            row.x, row.y };
+        for (int i = 0; i < values.size(); ++i)
+            m_query.bindValue(i, values.at(i));
+        if (!m_query.exec()) {
+            setError(error, m_query.lastError().text());
+            return false;
+        }
+        return true;
+    }
+
     CoordSystem m_system;
     int m_applyId;
     QSqlDatabase m_db;
     QSqlQuery m_query;
+    sqlite3_stmt* m_statement = nullptr;
     int m_nextId = 0;
 };
 

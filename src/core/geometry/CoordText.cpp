@@ -2,7 +2,6 @@
 
 #include "core/data/StoreHelpers.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace kq {
@@ -54,10 +53,42 @@ constexpr int MaxDegrees = 180;
 
 } // namespace
 
+namespace {
+
+// A plain decimal: an optional sign, then digits with an optional point and further digits, or
+// a point and digits (ASCII digits only; one line break may end it, as a regular expression's
+// "$" allows).
+bool isPlainDecimal(QStringView text)
+{
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        ++i;
+    const auto digits = [&] {
+        const qsizetype start = i;
+        while (i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'))
+            ++i;
+        return i - start;
+    };
+    const qsizetype whole = digits();
+    qsizetype fraction = 0;
+    if (i < text.size() && text[i] == QLatin1Char('.')) {
+        ++i;
+        fraction = digits();
+        if (whole == 0 && fraction == 0)
+            return false;
+    } else if (whole == 0) {
+        return false;
+    }
+    return i == text.size();
+}
+
+} // namespace
+
 bool parseDecimalText(const QString& text, double* value)
 {
-    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    if (!re.match(text).hasMatch())
+    if (!isPlainDecimal(text))
         return false;
     bool ok = false;
     const double v = text.toDouble(&ok);
