@@ -8,7 +8,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-image-formats-plugins qt6-qpa-plugins
     qt6-translations-l10n
     libgl-dev libvulkan-dev
-    libzip-dev libfreexl-dev libgsf-1-dev libxlsxwriter-dev
+    libzip-dev libsqlite3-dev libfreexl-dev libgsf-1-dev libxlsxwriter-dev
     libgeos-dev libgeographiclib-dev libproj-dev libgdal-dev qt6-pdf-dev
     libgtest-dev libgmock-dev
     clang libclang-rt-14-dev clang-format clang-tidy
