@@ -54,7 +54,7 @@ QVariant sqliteValue(sqlite3_value* value);
 int sqliteBind(sqlite3_stmt* stmt, int index, const QVariant& value);
 
 // Binds column `column` of `source`'s current row to parameter `index` of `target` the way
-// sqliteColumn and sqliteBind together would, without copying text or bytes: `source` must
+// sqliteValue and sqliteBind together would, without copying text or bytes: `source` must
 // stay on that row until `target` has run.
 int sqliteBindColumn(sqlite3_stmt* target, int index, sqlite3_stmt* source, int column);
 
