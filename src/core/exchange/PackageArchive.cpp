@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <cerrno>
+#include <cstring>
 #include <zip.h>
 
 namespace kq {
@@ -79,11 +80,11 @@ private:
     bool flush()
     {
         errno = 0;
-        if (m_buffer.isEmpty())
+        if (m_used == 0)
             return true;
-        if (m_file.write(m_buffer) != m_buffer.size())
+        if (m_file.write(m_buffer.constData(), m_used) != m_used)
             return false;
-        m_buffer.clear();
+        m_used = 0;
         return true;
     }
 
@@ -106,7 +107,9 @@ private:
         case ZIP_SOURCE_FREE:
             return 0;
         case ZIP_SOURCE_BEGIN_WRITE:
-            m_buffer.reserve(ArchiveWriteBlock);
+            // One block for the whole archive: allocated once, never given back in between.
+            m_buffer.resize(ArchiveWriteBlock);
+            m_used = 0;
             if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
                 return fail(ZIP_ER_OPEN, EACCES);
             return 0;
@@ -114,18 +117,18 @@ private:
             const auto* bytes = static_cast<const char*>(data);
             auto left = qint64(length);
             while (left > 0) {
-                const qint64 room = ArchiveWriteBlock - m_buffer.size();
-                const qint64 n = qMin(room, left);
-                m_buffer.append(bytes, qsizetype(n));
+                const qint64 n = qMin(ArchiveWriteBlock - m_used, left);
+                memcpy(m_buffer.data() + m_used, bytes, size_t(n));
+                m_used += n;
                 bytes += n;
                 left -= n;
-                if (m_buffer.size() >= ArchiveWriteBlock && !flush())
+                if (m_used == ArchiveWriteBlock && !flush())
                     return writeFailed();
             }
             return zip_int64_t(length);
         }
         case ZIP_SOURCE_TELL_WRITE:
-            return m_file.pos() + m_buffer.size();
+            return m_file.pos() + m_used;
         case ZIP_SOURCE_SEEK_WRITE: {
             // libzip seeks back once per entry to complete its local header.
             const auto* args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &m_error);
@@ -150,7 +153,7 @@ private:
             m_file.close();
             return 0;
         case ZIP_SOURCE_ROLLBACK_WRITE:
-            m_buffer.clear();
+            m_used = 0;
             m_file.close();
             m_file.remove();
             return 0;
@@ -166,6 +169,7 @@ private:
 
     QFile m_file;
     QByteArray m_buffer;
+    qint64 m_used = 0; // bytes of m_buffer waiting to be written
     zip_error_t m_error;
 };
 
