@@ -216,8 +216,9 @@ TEST_F(DataTest, CopyDataSetLeavesNothingWhenARowFails)
 // store what reading it and binding it through QSqlQuery stores.
 TEST_F(DataTest, DirectSqliteCopyStoresWhatQtSqlStores)
 {
-    const QStringList literals = { "7", "-9007199254740993", "2.5", "1e300", "'text'", "''", "' 甲\t乙 '",
-        "char(0, 65, 0)", "x''", "x'00ff10'", "NULL", "cast('12' as blob)", "x'c3'", "cast(x'41c3' as text)" };
+    const QStringList literals
+        = { "7", "-9007199254740993", "2.5", "1e300", "'text'", "''", "' 甲\t乙 '", "char(0, 65, 0)", "x''",
+              "x'00ff10'", "NULL", "cast('12' as blob)", "x'c3'", "cast(x'41c3' as text)" };
     m_db->exec("begin");
     m_db->exec("create table src(v)");
     m_db->exec("create table viaQt(v)");
@@ -245,7 +246,8 @@ TEST_F(DataTest, DirectSqliteCopyStoresWhatQtSqlStores)
     ASSERT_TRUE(byValue.prepare(db, "insert into viaValue(v) values(?)", &error));
     ASSERT_TRUE(byColumn.prepare(db, "insert into viaColumn(v) values(?)", &error));
     while (sqlite3_step(source.get()) == SQLITE_ROW) {
-        ASSERT_EQ(sqliteBind(byValue.get(), 1, sqliteValue(sqlite3_column_value(source.get(), 0))), SQLITE_OK);
+        ASSERT_EQ(
+            sqliteBind(byValue.get(), 1, sqliteValue(sqlite3_column_value(source.get(), 0))), SQLITE_OK);
         ASSERT_TRUE(byValue.run(&error)) << error.toStdString();
         ASSERT_EQ(sqliteBindColumn(byColumn.get(), 1, source.get(), 0), SQLITE_OK);
         ASSERT_TRUE(byColumn.run(&error)) << error.toStdString();

@@ -227,7 +227,8 @@ bool CopyDataSet(QSqlDatabase source, const QString& selectSql, const QVariantLi
         }
         QString why;
         if (bound != SQLITE_OK || !ins->second.run(&why)) {
-            setError(error, QStringLiteral("%1：%2").arg(destTable, bound != SQLITE_OK ? sqliteError(destDb) : why));
+            setError(error,
+                QStringLiteral("%1：%2").arg(destTable, bound != SQLITE_OK ? sqliteError(destDb) : why));
             return false;
         }
         const int pos = bar.advance();

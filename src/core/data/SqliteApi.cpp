@@ -83,7 +83,8 @@ QVariant sqliteValue(sqlite3_value* value)
     case SQLITE_NULL:
         return QVariant(QMetaType::fromType<QString>());
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(value)), sqlite3_value_bytes(value)));
+        return QVariant(
+            QByteArray(static_cast<const char*>(sqlite3_value_blob(value)), sqlite3_value_bytes(value)));
     default:
         return QVariant(QString(reinterpret_cast<const QChar*>(sqlite3_value_text16(value)),
             sqlite3_value_bytes16(value) / qsizetype(sizeof(QChar))));
@@ -169,7 +170,8 @@ int sqliteBindColumn(sqlite3_stmt* target, int index, sqlite3_stmt* source, int 
         const void* text = sqlite3_column_text16(source, column);
         if (!text)
             return sqlite3_bind_null(target, index);
-        return sqlite3_bind_text16(target, index, text, sqlite3_column_bytes16(source, column), SQLITE_STATIC);
+        return sqlite3_bind_text16(
+            target, index, text, sqlite3_column_bytes16(source, column), SQLITE_STATIC);
     }
     }
 }

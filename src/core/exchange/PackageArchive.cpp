@@ -95,8 +95,9 @@ private:
             // libzip asks for the read commands too before it lets an archive be written.
             return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
                 ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
-                ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE, ZIP_SOURCE_ROLLBACK_WRITE,
-                ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE, ZIP_SOURCE_REMOVE, -1);
+                ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE,
+                ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE,
+                ZIP_SOURCE_REMOVE, -1);
         case ZIP_SOURCE_STAT:
             // "No such file" is how libzip learns that it creates a new archive.
             if (!QFileInfo::exists(m_file.fileName()))
@@ -275,7 +276,8 @@ bool writePackageArchive(const QString& zipPath, const QString& databaseFile, Pa
     zip_t* za = sink ? zip_open_from_source(sink, ZIP_CREATE | ZIP_EXCL, &openError) : nullptr;
     if (!za) {
         setError(error,
-            QStringLiteral("无法建立压缩文件 %1：%2").arg(zipPath, QString::fromUtf8(zip_error_strerror(&openError))));
+            QStringLiteral("无法建立压缩文件 %1：%2")
+                .arg(zipPath, QString::fromUtf8(zip_error_strerror(&openError))));
         zip_error_fini(&openError);
         if (sink)
             zip_source_free(sink);

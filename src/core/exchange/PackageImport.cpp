@@ -4,8 +4,8 @@
 #include "core/data/DataHelpers.h"
 #include "core/data/FailureAdvice.h"
 #include "core/data/ProjectTree.h"
-#include "core/data/SqliteApi.h"
 #include "core/data/Schema.h"
+#include "core/data/SqliteApi.h"
 #include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
 #include "core/data/WorkArea.h"
@@ -18,7 +18,6 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <sqlite3.h>
-#include <string_view>
 
 namespace kq {
 
@@ -124,16 +123,18 @@ public:
         sqlite3_exec(m_db, "PRAGMA trusted_schema=OFF", nullptr, nullptr, nullptr);
         SqliteStatement attach;
         const QByteArray path = QFileInfo(databaseFile).absoluteFilePath().toUtf8();
-        if (attach.prepare(m_db, QStringLiteral("ATTACH DATABASE ? AS %1").arg(QLatin1String(PackageSchema)), &m_error)
-            && sqlite3_bind_text(attach.get(), 1, path.constData(), int(path.size()), SQLITE_TRANSIENT) == SQLITE_OK
+        if (attach.prepare(
+                m_db, QStringLiteral("ATTACH DATABASE ? AS %1").arg(QLatin1String(PackageSchema)), &m_error)
+            && sqlite3_bind_text(attach.get(), 1, path.constData(), int(path.size()), SQLITE_TRANSIENT)
+                == SQLITE_OK
             && attach.run(&m_error))
             m_attached = true;
     }
     ~PackageAttachment()
     {
         if (m_attached)
-            sqlite3_exec(m_db, QByteArray("DETACH DATABASE ").append(PackageSchema).constData(), nullptr, nullptr,
-                nullptr);
+            sqlite3_exec(m_db, QByteArray("DETACH DATABASE ").append(PackageSchema).constData(), nullptr,
+                nullptr, nullptr);
         if (m_db && m_trusted)
             sqlite3_exec(m_db, "PRAGMA trusted_schema=ON", nullptr, nullptr, nullptr);
     }
@@ -167,21 +168,20 @@ public:
         , m_progress(progress)
         , m_result(result)
     {
+        if (!m_mainDb)
+            return;
         // Direct-only: nothing in a database schema can call them.
-        const int flags = SQLITE_UTF8 | SQLITE_DIRECTONLY;
-        if (m_mainDb) {
-            sqlite3_create_function_v2(m_mainDb, "kq_import_key", 1, flags, this, keyFunction, nullptr, nullptr, nullptr);
-            sqlite3_create_function_v2(m_mainDb, "kq_import_link", 2, flags, this, linkFunction, nullptr, nullptr, nullptr);
-            sqlite3_create_function_v2(m_mainDb, "kq_import_text", 2, flags, this, textFunction, nullptr, nullptr, nullptr);
-        }
+        for (const RowFunction& f : RowFunctions)
+            sqlite3_create_function_v2(m_mainDb, f.name, f.arguments, SQLITE_UTF8 | SQLITE_DIRECTONLY, this,
+                f.function, nullptr, nullptr, nullptr);
     }
     ~TableCopier()
     {
         if (!m_mainDb)
             return;
-        for (const char* name : { "kq_import_key", "kq_import_link", "kq_import_text" })
-            sqlite3_create_function_v2(m_mainDb, name, name == std::string_view("kq_import_key") ? 1 : 2,
-                SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+        for (const RowFunction& f : RowFunctions)
+            sqlite3_create_function_v2(
+                m_mainDb, f.name, f.arguments, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
     }
     TableCopier(const TableCopier&) = delete;
     TableCopier& operator=(const TableCopier&) = delete;
@@ -225,7 +225,8 @@ private:
     static void rowStored(void* copier, int operation, const char* schema, const char* table, sqlite3_int64)
     {
         auto* t = static_cast<TableCopier*>(copier);
-        if (operation != SQLITE_INSERT || qstrcmp(schema, "main") != 0 || qstricmp(table, t->m_rule->table) != 0)
+        if (operation != SQLITE_INSERT || qstrcmp(schema, "main") != 0
+            || qstricmp(table, t->m_rule->table) != 0)
             return;
         ++t->m_rowsStored;
         const int position = t->m_bar.advance();
@@ -262,8 +263,8 @@ private:
             last.oldKey = number;
             last.newKey = newKey;
         }
-        sqlite3_result_text16(context, last.newKey.utf16(), int(last.newKey.size() * qsizetype(sizeof(QChar))),
-            SQLITE_TRANSIENT);
+        sqlite3_result_text16(context, last.newKey.utf16(),
+            int(last.newKey.size() * qsizetype(sizeof(QChar))), SQLITE_TRANSIENT);
     }
 
     // kq_import_text(value, integer column): the value's text without the characters of code
@@ -287,7 +288,8 @@ private:
             if (!text || (begin == end && integerColumn))
                 sqlite3_result_null(context);
             else
-                sqlite3_result_text16(context, text + begin, (end - begin) * int(sizeof(char16_t)), SQLITE_TRANSIENT);
+                sqlite3_result_text16(
+                    context, text + begin, (end - begin) * int(sizeof(char16_t)), SQLITE_TRANSIENT);
             return;
         }
         const QString text = trimControl(sqliteValue(value).toString());
@@ -297,6 +299,18 @@ private:
             sqlite3_result_text16(
                 context, text.utf16(), int(text.size() * qsizetype(sizeof(QChar))), SQLITE_TRANSIENT);
     }
+
+    struct RowFunction
+    {
+        const char* name;
+        int arguments;
+        void (*function)(sqlite3_context*, int, sqlite3_value**);
+    };
+    static constexpr RowFunction RowFunctions[] = {
+        { "kq_import_key", 1, keyFunction },
+        { "kq_import_link", 2, linkFunction },
+        { "kq_import_text", 2, textFunction },
+    };
 
     struct LastLink
     {
@@ -351,6 +365,9 @@ bool TableCopier::copy(const ImportTableRule& rule)
     if (m_progress)
         m_progress(table, 0);
 
+    if (!m_mainDb)
+        return fail(ImportOutcome::Failed, rule, QString::fromUtf8(rule.failMessage),
+            QStringLiteral("数据表 %1：数据库连接不是 SQLite 连接").arg(table));
     SqliteStatement columnsOf;
     if (!columnsOf.prepare(sqliteHandle(m_package), QStringLiteral("select * from %1").arg(table), &error))
         return fail(ImportOutcome::BadPackage, rule, QStringLiteral("报盘文件中的数据库无法读取"),
@@ -414,8 +431,8 @@ bool TableCopier::copy(const ImportTableRule& rule)
     SqliteStatement insert;
     if (!insert.prepare(m_mainDb,
             QStringLiteral("insert into main.%1 (%2) select %3 from %4.%1")
-                .arg(QLatin1String(mainDef->name), columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')),
-                    QLatin1String(PackageSchema)),
+                .arg(QLatin1String(mainDef->name), columns.join(QLatin1Char(',')),
+                    values.join(QLatin1Char(',')), QLatin1String(PackageSchema)),
             &error))
         return fail(ImportOutcome::Failed, rule, QString::fromUtf8(rule.failMessage),
             QStringLiteral("数据表 %1：%2").arg(table, error));
