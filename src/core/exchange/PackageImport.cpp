@@ -216,24 +216,24 @@ private:
             *t->m_newMineId = QString::number(newKey);
             ++*t->m_projects;
         }
-        sqlite3_result_int(context, newKey);
-    }
-
-    // Counts the rows stored in the table being copied and moves the progress. SQLite reads
-    // every row before storing the first when the table has triggers, so the rows read are
-    // counted here, where they are stored.
-    static void rowStored(void* copier, int operation, const char* schema, const char* table, sqlite3_int64)
-    {
-        auto* t = static_cast<TableCopier*>(copier);
-        if (operation != SQLITE_INSERT || qstrcmp(schema, "main") != 0
-            || qstricmp(table, t->m_rule->table) != 0)
-            return;
-        ++t->m_rowsStored;
         const int position = t->m_bar.advance();
         if (t->m_progress && position != t->m_lastPosition) {
             t->m_lastPosition = position;
             t->m_progress(t->m_table, position);
         }
+        sqlite3_result_int(context, newKey);
+    }
+
+    // Counts the rows stored in the table being copied, for the row a failure names: SQLite
+    // reads every row before storing the first when the table has triggers, so the rows read
+    // do not tell. Nothing else may happen here (SQLite forbids using the connection inside
+    // the hook), so the progress moves with the keys.
+    static void rowStored(void* copier, int operation, const char* schema, const char* table, sqlite3_int64)
+    {
+        auto* t = static_cast<TableCopier*>(copier);
+        if (operation == SQLITE_INSERT && qstrcmp(schema, "main") == 0
+            && qstricmp(table, t->m_rule->table) == 0)
+            ++t->m_rowsStored;
     }
 
     // kq_import_link(link, old key): the new key of the parent row, NULL for an empty link; an
