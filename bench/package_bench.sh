@@ -4,7 +4,8 @@
 #
 #   bench/package_bench.sh [path/to/kqclient-cli] [pages] [page MiB]
 #
-# Builds a licence project with two entries, 5,000 corner points per reference system and
+# Builds a licence project with two entries, 5,000 corner points per reference system (plots of
+# 500 corners on circles, whole seconds, so the export's completeness check passes) and
 # <pages> scanned pages of <page MiB> MiB of incompressible data (default 200 x 2 MiB), then
 #   export  vs  sqlite3 ATTACH + INSERT ... SELECT into a template copy, plus zip -0 / zip -1
 #   import  vs  unzip + sqlite3 ATTACH + INSERT ... SELECT into a fresh database
@@ -12,7 +13,7 @@
 # compared with zip -1. Prints times, ratios and peak memory (/usr/bin/time).
 set -euo pipefail
 
-CLI="${1:-$(dirname "$0")/../build/bin/kqclient-cli}"
+CLI="$(realpath "${1:-$(dirname "$0")/../build/bin/kqclient-cli}")"
 PAGES="${2:-200}"
 PAGE_MIB="${3:-2}"
 for tool in sqlite3 zip unzip /usr/bin/time; do
@@ -51,10 +52,13 @@ INSERT INTO mine_prospect_base_apply (APPLY_ID, Mine_ID, projet_name, certificat
          '1', '1', '1', '100', '方式', '2024-01-01' FROM (SELECT 1 AS v UNION ALL SELECT 2);
 INSERT INTO Mine_prospect_proposer_apply VALUES (1, 1, '申请人', '地址', '联系人', '0851', '550000', '法人', '银行', '1'),
                                                 (2, 2, '申请人', '地址', '联系人', '0851', '550000', '法人', '银行', '1');
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)
-INSERT INTO MINE_PROSPECT_COORD_APPLY SELECT i, 1 + (i > 2500), 1, 1, i, '', printf('105.%04d', i % 6000), '26.1500' FROM n;
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)
-INSERT INTO MINE_PROSPECT_COORD_APPLY80 SELECT i, 1 + (i > 2500), 1, 1, i, '', printf('105.%04d', i % 6000), '26.1500' FROM n;
+WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 4999),
+ p(i, x, y) AS (SELECT i, 104.6 + 0.15 * (i / 500) + 0.066 * cos(2 * pi() * (i % 500) / 500),
+                          25.6 + 0.066 * sin(2 * pi() * (i % 500) / 500) FROM n),
+ q(i, xs, ys) AS (SELECT i, CAST(round(x * 3600) AS INTEGER), CAST(round(y * 3600) AS INTEGER) FROM p)
+INSERT INTO MINE_PROSPECT_COORD_APPLY80 SELECT i + 1, 1 + (i >= 2500), 1 + (i % 2500) / 500, 1, 1 + i % 500, '',
+  printf('%d.%02d%02d', xs / 3600, xs / 60 % 60, xs % 60), printf('%d.%02d%02d', ys / 3600, ys / 60 % 60, ys % 60) FROM q;
+INSERT INTO MINE_PROSPECT_COORD_APPLY SELECT * FROM MINE_PROSPECT_COORD_APPLY80;
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10)
 INSERT INTO FILE_LIST SELECT i, 1, '材料' || i FROM n;
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $PAGES)

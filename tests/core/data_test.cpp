@@ -2,6 +2,7 @@
 #include "core/data/DataHelpers.h"
 #include "core/data/Database.h"
 #include "core/data/Schema.h"
+#include "core/data/SqliteApi.h"
 #include "core/data/Transaction.h"
 #include "support/TestSupport.h"
 
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
+#include <sqlite3.h>
 
 using namespace kq;
 using kq::test::DatabaseTest;
@@ -208,6 +210,62 @@ TEST_F(DataTest, CopyDataSetLeavesNothingWhenARowFails)
         CopyDataSet(mainDb(), "select * from Mine_Proj order by Mine_ID", {}, mainDb(), "dup", {}, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(m_db->count("dup"), 1);
+}
+
+// The bulk copies read and bind through SQLite's interface; whatever a value is, they must
+// store what reading it and binding it through QSqlQuery stores.
+TEST_F(DataTest, DirectSqliteCopyStoresWhatQtSqlStores)
+{
+    const QStringList literals
+        = { "7", "-9007199254740993", "2.5", "1e300", "'text'", "''", "' 甲\t乙 '", "char(0, 65, 0)", "x''",
+              "x'00ff10'", "NULL", "cast('12' as blob)", "x'c3'", "cast(x'41c3' as text)" };
+    m_db->exec("begin");
+    m_db->exec("create table src(v)");
+    m_db->exec("create table viaQt(v)");
+    m_db->exec("create table viaValue(v)");
+    m_db->exec("create table viaColumn(v)");
+    for (const QString& literal : literals)
+        m_db->exec("insert into src(v) values(" + literal + ")");
+
+    QSqlQuery read(m_db->db());
+    ASSERT_TRUE(read.exec("select v from src order by rowid"));
+    while (read.next()) {
+        QSqlQuery write(m_db->db());
+        ASSERT_TRUE(write.prepare("insert into viaQt(v) values(?)"));
+        write.addBindValue(read.value(0));
+        ASSERT_TRUE(write.exec()) << write.lastError().text().toStdString();
+    }
+
+    sqlite3* db = sqliteHandle(m_db->db());
+    ASSERT_NE(db, nullptr);
+    SqliteStatement source;
+    SqliteStatement byValue;
+    SqliteStatement byColumn;
+    QString error;
+    ASSERT_TRUE(source.prepare(db, "select v from src order by rowid", &error)) << error.toStdString();
+    ASSERT_TRUE(byValue.prepare(db, "insert into viaValue(v) values(?)", &error));
+    ASSERT_TRUE(byColumn.prepare(db, "insert into viaColumn(v) values(?)", &error));
+    while (sqlite3_step(source.get()) == SQLITE_ROW) {
+        ASSERT_EQ(
+            sqliteBind(byValue.get(), 1, sqliteValue(sqlite3_column_value(source.get(), 0))), SQLITE_OK);
+        ASSERT_TRUE(byValue.run(&error)) << error.toStdString();
+        ASSERT_EQ(sqliteBindColumn(byColumn.get(), 1, source.get(), 0), SQLITE_OK);
+        ASSERT_TRUE(byColumn.run(&error)) << error.toStdString();
+    }
+    m_db->exec("commit");
+
+    const auto stored = [&](const QString& table) {
+        QStringList rows;
+        QSqlQuery q(m_db->db());
+        EXPECT_TRUE(q.exec("select typeof(v) || ':' || quote(v) from " + table + " order by rowid"));
+        while (q.next())
+            rows << q.value(0).toString();
+        return rows;
+    };
+    const QStringList expected = stored("viaQt");
+    ASSERT_EQ(expected.size(), literals.size());
+    EXPECT_EQ(stored("viaValue"), expected);
+    EXPECT_EQ(stored("viaColumn"), expected);
 }
 
 TEST_F(DataTest, ConnectToFileRefusesMissingAndForeignFiles)

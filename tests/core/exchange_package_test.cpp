@@ -529,6 +529,7 @@ TEST_F(PackageTest, FailureAtAnyRowRollsTheWholeImportBack)
     EXPECT_EQ(r.failedTable, "MINE_PROSPECT_COORD_APPLY80");
     EXPECT_EQ(r.message, "导入基本信息界址点坐标（80）失败");
     EXPECT_TRUE(r.detail.contains("disk full")) << r.detail.toStdString();
+    EXPECT_TRUE(r.detail.contains("第 2 行")) << r.detail.toStdString(); // the row the trigger refused
     EXPECT_EQ(fingerprint(m_db->db()), before);
 }
 

@@ -1,5 +1,6 @@
 #include "core/data/DataHelpers.h"
 
+#include "core/data/SqliteApi.h"
 #include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
 
@@ -9,6 +10,8 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <cmath>
+#include <map>
+#include <sqlite3.h>
 
 namespace kq {
 
@@ -120,14 +123,15 @@ bool GetSurveyUnitName(const QString& certificateNo, QString* unitName, QSqlData
 }
 
 CopyProgress::CopyProgress(qint64 rowCount)
-    : m_step(rowCount <= 1 ? 100.0 : 100.0 / double(rowCount))
+    // std::nearbyint rounds halves to even in the default rounding mode; every step rounds
+    // alike, so it is rounded once.
+    : m_step(int(std::nearbyint(rowCount <= 1 ? 100.0 : 100.0 / double(rowCount))))
 {
 }
 
 int CopyProgress::advance()
 {
-    // std::nearbyint rounds halves to even in the default rounding mode.
-    m_position += int(std::nearbyint(m_step));
+    m_position += m_step;
     return m_position;
 }
 
@@ -156,17 +160,22 @@ bool CopyDataSet(QSqlDatabase source, const QString& selectSql, const QVariantLi
     if (progress)
         progress(bar.position());
 
-    QSqlQuery src(source);
-    src.setForwardOnly(true);
-    if (!src.prepare(selectSql)) {
-        setError(error, src.lastError().text());
+    // The rows travel through SQLite's own interface (SqliteApi.h): the same values as through
+    // Qt SQL without its cost per value.
+    sqlite3* sourceDb = sqliteHandle(source);
+    sqlite3* destDb = sqliteHandle(dest);
+    if (!sourceDb || !destDb) {
+        setError(error, QStringLiteral("数据库连接不是 SQLite 连接"));
         return false;
     }
-    for (int i = 0; i < binds.size(); ++i)
-        src.bindValue(i, binds.at(i));
-    if (!src.exec()) {
-        setError(error, src.lastError().text());
+    SqliteStatement src;
+    if (!src.prepare(sourceDb, selectSql, error))
         return false;
+    for (int i = 0; i < binds.size(); ++i) {
+        if (sqliteBind(src.get(), i + 1, binds.at(i)) != SQLITE_OK) {
+            setError(error, sqliteError(sourceDb));
+            return false;
+        }
     }
 
     WriteTransaction tx(dest);
@@ -176,27 +185,21 @@ bool CopyDataSet(QSqlDatabase source, const QString& selectSql, const QVariantLi
     // a destination column taken by the first source column of its name.
     QList<int> sourceIndex;
     QStringList targetNames;
-    const QSqlRecord srcRecord = src.record();
-    for (int i = 0; i < srcRecord.count(); ++i) {
-        const auto it = destColumns.constFind(srcRecord.fieldName(i).toLower());
+    const int sourceColumns = sqlite3_column_count(src.get());
+    for (int i = 0; i < sourceColumns; ++i) {
+        const auto it = destColumns.constFind(QString::fromUtf8(sqlite3_column_name(src.get(), i)).toLower());
         if (it == destColumns.constEnd() || targetNames.contains(it.value(), Qt::CaseInsensitive))
             continue;
         sourceIndex << i;
         targetNames << it.value();
     }
     // One prepared insert per distinct set of non-null columns, keyed by the row's null mask.
-    QHash<QByteArray, QSqlQuery> inserts;
+    std::map<QByteArray, SqliteStatement> inserts;
     QByteArray shape(sourceIndex.size(), '0');
-    QVariantList values;
-    while (src.next()) {
-        values.clear();
-        for (int c = 0; c < sourceIndex.size(); ++c) {
-            QVariant value = src.value(sourceIndex.at(c));
-            const bool set = !value.isNull();
-            shape[c] = set ? '1' : '0';
-            if (set)
-                values << std::move(value);
-        }
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(src.get())) == SQLITE_ROW) {
+        for (int c = 0; c < sourceIndex.size(); ++c)
+            shape[c] = sqlite3_column_type(src.get(), sourceIndex.at(c)) == SQLITE_NULL ? '0' : '1';
         auto ins = inserts.find(shape);
         if (ins == inserts.end()) {
             QStringList cols;
@@ -207,29 +210,33 @@ bool CopyDataSet(QSqlDatabase source, const QString& selectSql, const QVariantLi
                     marks << QStringLiteral("?");
                 }
             }
-            QSqlQuery q(dest);
             const QString sql = cols.isEmpty()
                 ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(destTable)
                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(destTable, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-            if (!q.prepare(sql)) {
-                setError(error, q.lastError().text());
+            SqliteStatement q;
+            if (!q.prepare(destDb, sql, error))
                 return false;
-            }
-            ins = inserts.insert(shape, q);
+            ins = inserts.emplace(shape, std::move(q)).first;
         }
-        for (int i = 0; i < values.size(); ++i)
-            ins->bindValue(i, values.at(i));
-        if (!ins->exec()) {
-            setError(error, QStringLiteral("%1：%2").arg(destTable, ins->lastError().text()));
+        int index = 0;
+        int bound = SQLITE_OK;
+        for (int c = 0; c < sourceIndex.size() && bound == SQLITE_OK; ++c) {
+            if (shape.at(c) == '1')
+                bound = sqliteBindColumn(ins->second.get(), ++index, src.get(), sourceIndex.at(c));
+        }
+        QString why;
+        if (bound != SQLITE_OK || !ins->second.run(&why)) {
+            setError(error,
+                QStringLiteral("%1：%2").arg(destTable, bound != SQLITE_OK ? sqliteError(destDb) : why));
             return false;
         }
         const int pos = bar.advance();
         if (progress)
             progress(pos);
     }
-    if (src.lastError().isValid()) {
-        setError(error, src.lastError().text());
+    if (step != SQLITE_DONE) {
+        setError(error, sqliteError(sourceDb));
         return false;
     }
     inserts.clear();

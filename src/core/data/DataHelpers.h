@@ -72,7 +72,7 @@ public:
     int advance();
 
 private:
-    double m_step;
+    int m_step;
     int m_position = 0;
 };
 

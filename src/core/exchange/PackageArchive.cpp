@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <cerrno>
+#include <cstring>
 #include <zip.h>
 
 namespace kq {
@@ -42,6 +44,135 @@ void onZipProgress(zip_t*, double fraction, void* userData)
         (*state->progress)(position);
     }
 }
+
+// The archive's output file. libzip's own file output writes through stdio in 4 KiB pieces,
+// which costs a package of scanned pages hundreds of thousands of system calls; this output
+// gathers libzip's writes into blocks of ArchiveWriteBlock bytes and is written in place (the
+// caller builds the archive in a scratch folder). Only writing a new archive is supported:
+// libzip never reads back an archive it creates without entries to copy.
+class ArchiveOutput
+{
+public:
+    static constexpr qsizetype ArchiveWriteBlock = 1024 * 1024;
+
+    explicit ArchiveOutput(const QString& path)
+        : m_file(path)
+    {
+        zip_error_init(&m_error);
+    }
+    ~ArchiveOutput() { zip_error_fini(&m_error); }
+
+    static zip_int64_t callback(void* userData, void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        return static_cast<ArchiveOutput*>(userData)->run(data, length, command);
+    }
+
+private:
+    zip_int64_t fail(int zipCode, int systemCode = 0)
+    {
+        zip_error_set(&m_error, zipCode, systemCode);
+        return -1;
+    }
+
+    // A failed write with the system's reason (a full disk reads as such).
+    zip_int64_t writeFailed() { return fail(ZIP_ER_WRITE, errno != 0 ? errno : EIO); }
+
+    bool flush()
+    {
+        errno = 0;
+        if (m_used == 0)
+            return true;
+        if (m_file.write(m_buffer.constData(), m_used) != m_used)
+            return false;
+        m_used = 0;
+        return true;
+    }
+
+    zip_int64_t run(void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        switch (command) {
+        case ZIP_SOURCE_SUPPORTS:
+            // libzip asks for the read commands too before it lets an archive be written.
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
+                ZIP_SOURCE_SUPPORTS, ZIP_SOURCE_BEGIN_WRITE, ZIP_SOURCE_COMMIT_WRITE,
+                ZIP_SOURCE_ROLLBACK_WRITE, ZIP_SOURCE_WRITE, ZIP_SOURCE_SEEK_WRITE, ZIP_SOURCE_TELL_WRITE,
+                ZIP_SOURCE_REMOVE, -1);
+        case ZIP_SOURCE_STAT:
+            // "No such file" is how libzip learns that it creates a new archive.
+            if (!QFileInfo::exists(m_file.fileName()))
+                return fail(ZIP_ER_READ, ENOENT);
+            return fail(ZIP_ER_EXISTS);
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&m_error, data, length);
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_BEGIN_WRITE:
+            // One block for the whole archive: allocated once, never given back in between.
+            m_buffer.resize(ArchiveWriteBlock);
+            m_used = 0;
+            if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+                return fail(ZIP_ER_OPEN, EACCES);
+            return 0;
+        case ZIP_SOURCE_WRITE: {
+            const auto* bytes = static_cast<const char*>(data);
+            auto left = qint64(length);
+            while (left > 0) {
+                const qint64 n = qMin(ArchiveWriteBlock - m_used, left);
+                memcpy(m_buffer.data() + m_used, bytes, size_t(n));
+                m_used += n;
+                bytes += n;
+                left -= n;
+                if (m_used == ArchiveWriteBlock && !flush())
+                    return writeFailed();
+            }
+            return zip_int64_t(length);
+        }
+        case ZIP_SOURCE_TELL_WRITE:
+            return m_file.pos() + m_used;
+        case ZIP_SOURCE_SEEK_WRITE: {
+            // libzip seeks back once per entry to complete its local header.
+            const auto* args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &m_error);
+            if (!args)
+                return -1;
+            if (!flush())
+                return writeFailed();
+            qint64 target = args->offset;
+            if (args->whence == SEEK_CUR)
+                target += m_file.pos();
+            else if (args->whence == SEEK_END)
+                target += m_file.size();
+            else if (args->whence != SEEK_SET)
+                return fail(ZIP_ER_INVAL);
+            if (target < 0 || !m_file.seek(target))
+                return fail(ZIP_ER_SEEK, EINVAL);
+            return 0;
+        }
+        case ZIP_SOURCE_COMMIT_WRITE:
+            if (!flush() || !m_file.flush())
+                return writeFailed();
+            m_file.close();
+            return 0;
+        case ZIP_SOURCE_ROLLBACK_WRITE:
+            m_used = 0;
+            m_file.close();
+            m_file.remove();
+            return 0;
+        case ZIP_SOURCE_REMOVE:
+            if (QFileInfo::exists(m_file.fileName()) && !m_file.remove())
+                return fail(ZIP_ER_REMOVE, EACCES);
+            return 0;
+        default:
+            // Reading an existing archive: never asked for a new one.
+            return fail(ZIP_ER_OPNOTSUPP);
+        }
+    }
+
+    QFile m_file;
+    QByteArray m_buffer;
+    qint64 m_used = 0; // bytes of m_buffer waiting to be written
+    zip_error_t m_error;
+};
 
 // Free space of the disk holding `dir`, or -1 when it cannot be told.
 qint64 freeSpace(const QString& dir)
@@ -138,12 +269,21 @@ bool writePackageArchive(const QString& zipPath, const QString& databaseFile, Pa
     if (used)
         *used = compression;
 
-    int code = 0;
-    zip_t* za = zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_EXCL, &code);
+    ArchiveOutput output(zipPath);
+    zip_error_t openError;
+    zip_error_init(&openError);
+    zip_source_t* sink = zip_source_function_create(ArchiveOutput::callback, &output, &openError);
+    zip_t* za = sink ? zip_open_from_source(sink, ZIP_CREATE | ZIP_EXCL, &openError) : nullptr;
     if (!za) {
-        setError(error, QStringLiteral("无法建立压缩文件 %1：%2").arg(zipPath, zipErrorText(code)));
+        setError(error,
+            QStringLiteral("无法建立压缩文件 %1：%2")
+                .arg(zipPath, QString::fromUtf8(zip_error_strerror(&openError))));
+        zip_error_fini(&openError);
+        if (sink)
+            zip_source_free(sink);
         return false;
     }
+    zip_error_fini(&openError);
     auto fail = [&](const QString& what) {
         setError(error, QStringLiteral("%1：%2").arg(what, QString::fromUtf8(zip_strerror(za))));
         zip_discard(za);

@@ -5,6 +5,7 @@
 #include "core/data/FailureAdvice.h"
 #include "core/data/ProjectTree.h"
 #include "core/data/Schema.h"
+#include "core/data/SqliteApi.h"
 #include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
 #include "core/data/WorkArea.h"
@@ -13,11 +14,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <sqlite3.h>
 
 namespace kq {
 
@@ -90,18 +90,70 @@ bool sameName(const QString& a, const char* b)
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
-// What happens to one column of a package row.
-enum class Action { Key, Owner, Foreign, Text, Typed, Bytes };
+// The schema name under which an import attaches the unpacked package to the main connection.
+constexpr const char* PackageSchema = "kq_package";
 
-struct ColumnPlan
+// A column name read from the package, quoted as an SQL identifier.
+QString quotedName(const QString& name)
 {
-    int source; // column index in the package row
-    Action action;
-    QString parent; // Foreign: name the parent's pairs are recorded under
-    QString mainColumn; // column name in the main table
-    bool integerColumn; // the main column has integer affinity
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// The unpacked package attached to the main connection for the run, so each table is copied by
+// one INSERT ... SELECT inside SQLite. Attached before the import's transaction begins (SQLite
+// attaches only outside one) and detached after it ended. While attached, functions in the
+// package's schema run only when marked harmless (trusted_schema off), as on the package's own
+// read-only connection.
+class PackageAttachment
+{
+public:
+    PackageAttachment(QSqlDatabase main, const QString& databaseFile)
+        : m_db(sqliteHandle(main))
+    {
+        if (!m_db) {
+            m_error = QStringLiteral("数据库连接不是 SQLite 连接");
+            return;
+        }
+        SqliteStatement trusted;
+        if (trusted.prepare(m_db, QStringLiteral("PRAGMA trusted_schema"), &m_error)
+            && sqlite3_step(trusted.get()) == SQLITE_ROW)
+            m_trusted = sqlite3_column_int(trusted.get(), 0) != 0;
+        sqlite3_exec(m_db, "PRAGMA trusted_schema=OFF", nullptr, nullptr, nullptr);
+        SqliteStatement attach;
+        const QByteArray path = QFileInfo(databaseFile).absoluteFilePath().toUtf8();
+        if (attach.prepare(
+                m_db, QStringLiteral("ATTACH DATABASE ? AS %1").arg(QLatin1String(PackageSchema)), &m_error)
+            && sqlite3_bind_text(attach.get(), 1, path.constData(), int(path.size()), SQLITE_TRANSIENT)
+                == SQLITE_OK
+            && attach.run(&m_error))
+            m_attached = true;
+    }
+    ~PackageAttachment()
+    {
+        if (m_attached)
+            sqlite3_exec(m_db, QByteArray("DETACH DATABASE ").append(PackageSchema).constData(), nullptr,
+                nullptr, nullptr);
+        if (m_db && m_trusted)
+            sqlite3_exec(m_db, "PRAGMA trusted_schema=ON", nullptr, nullptr, nullptr);
+    }
+    PackageAttachment(const PackageAttachment&) = delete;
+    PackageAttachment& operator=(const PackageAttachment&) = delete;
+
+    bool ok() const { return m_attached; }
+    QString error() const { return m_error; }
+
+private:
+    sqlite3* m_db;
+    bool m_attached = false;
+    bool m_trusted = false;
+    QString m_error;
 };
 
+// Copies package tables into the main database, one INSERT ... SELECT per table. The row rules
+// (new keys, recorded pairs, translated links, trimmed texts) are SQL functions of this object
+// that SQLite calls once per row and value, in the order the rows are read.
 class TableCopier
 {
 public:
@@ -109,13 +161,30 @@ public:
         const ImportProgress& progress, ImportResult* result)
         : m_package(package)
         , m_main(main)
+        , m_mainDb(sqliteHandle(main))
         , m_keys(keys)
         , m_newMineId(newMineId)
         , m_projects(projects)
         , m_progress(progress)
         , m_result(result)
     {
+        if (!m_mainDb)
+            return;
+        // Direct-only: nothing in a database schema can call them.
+        for (const RowFunction& f : RowFunctions)
+            sqlite3_create_function_v2(m_mainDb, f.name, f.arguments, SQLITE_UTF8 | SQLITE_DIRECTONLY, this,
+                f.function, nullptr, nullptr, nullptr);
     }
+    ~TableCopier()
+    {
+        if (!m_mainDb)
+            return;
+        for (const RowFunction& f : RowFunctions)
+            sqlite3_create_function_v2(
+                m_mainDb, f.name, f.arguments, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    TableCopier(const TableCopier&) = delete;
+    TableCopier& operator=(const TableCopier&) = delete;
 
     bool copy(const ImportTableRule& rule);
 
@@ -130,13 +199,147 @@ private:
         return false;
     }
 
+    static TableCopier* self(sqlite3_context* context)
+    {
+        return static_cast<TableCopier*>(sqlite3_user_data(context));
+    }
+
+    // kq_import_key(old key): the row's new key; records the pair and the project's new Mine_ID.
+    static void keyFunction(sqlite3_context* context, int, sqlite3_value** args)
+    {
+        TableCopier* t = self(context);
+        const int newKey = t->m_nextKey++;
+        if (t->m_rule->pairName)
+            t->m_keys->append(
+                QLatin1String(t->m_rule->pairName), sqliteValue(args[0]).toString(), QString::number(newKey));
+        if (t->m_projectStep) {
+            *t->m_newMineId = QString::number(newKey);
+            ++*t->m_projects;
+        }
+        const int position = t->m_bar.advance();
+        if (t->m_progress && position != t->m_lastPosition) {
+            t->m_lastPosition = position;
+            t->m_progress(t->m_table, position);
+        }
+        sqlite3_result_int(context, newKey);
+    }
+
+    // Counts the rows stored in the table being copied, for the row a failure names: SQLite
+    // reads every row before storing the first when the table has triggers, so the rows read
+    // do not tell. Nothing else may happen here (SQLite forbids using the connection inside
+    // the hook), so the progress moves with the keys.
+    static void rowStored(void* copier, int operation, const char* schema, const char* table, sqlite3_int64)
+    {
+        auto* t = static_cast<TableCopier*>(copier);
+        if (operation == SQLITE_INSERT && qstrcmp(schema, "main") == 0
+            && qstricmp(table, t->m_rule->table) == 0)
+            ++t->m_rowsStored;
+    }
+
+    // kq_import_link(link, old key): the new key of the parent row, NULL for an empty link; an
+    // error when the package does not hold the parent.
+    static void linkFunction(sqlite3_context* context, int, sqlite3_value** args)
+    {
+        TableCopier* t = self(context);
+        LastLink& last = t->m_links[sqlite3_value_int(args[0])];
+        // Rows of one parent come together, so each link remembers its last integer lookup.
+        const bool integer = sqlite3_value_type(args[1]) == SQLITE_INTEGER;
+        const qint64 number = integer ? sqlite3_value_int64(args[1]) : 0;
+        if (!(integer && last.valid && last.oldKey == number)) {
+            const QVariant value = sqliteValue(args[1]);
+            const QString oldKey = value.isNull() ? QString() : value.toString();
+            if (oldKey.isEmpty()) {
+                sqlite3_result_null(context); // an empty link stays empty
+                return;
+            }
+            const QString newKey = t->m_keys->FindNewKey(last.parent, oldKey);
+            if (newKey.isEmpty()) {
+                t->m_linkFailure = QStringLiteral("数据表 %1 的 %2 列引用的记录（%3）不在报盘文件中")
+                                       .arg(t->m_table, last.column, oldKey);
+                sqlite3_result_error(context, "unmapped link", -1);
+                return;
+            }
+            last.valid = integer;
+            last.oldKey = number;
+            last.newKey = newKey;
+        }
+        sqlite3_result_text16(context, last.newKey.utf16(),
+            int(last.newKey.size() * qsizetype(sizeof(QChar))), SQLITE_TRANSIENT);
+    }
+
+    // kq_import_text(value, integer column): the value's text without the characters of code
+    // 32 or below at either end; NULL for NULL, and for an empty text in an integer column.
+    static void textFunction(sqlite3_context* context, int, sqlite3_value** args)
+    {
+        sqlite3_value* value = args[0];
+        const bool integerColumn = sqlite3_value_int(args[1]) != 0;
+        if (sqlite3_value_type(value) == SQLITE_NULL) {
+            sqlite3_result_null(context);
+            return;
+        }
+        if (sqlite3_value_type(value) == SQLITE_TEXT) {
+            const auto* text = static_cast<const char16_t*>(sqlite3_value_text16(value));
+            int end = sqlite3_value_bytes16(value) / int(sizeof(char16_t));
+            int begin = 0;
+            while (text && begin < end && text[begin] <= 32)
+                ++begin;
+            while (text && end > begin && text[end - 1] <= 32)
+                --end;
+            if (!text || (begin == end && integerColumn))
+                sqlite3_result_null(context);
+            else
+                sqlite3_result_text16(
+                    context, text + begin, (end - begin) * int(sizeof(char16_t)), SQLITE_TRANSIENT);
+            return;
+        }
+        const QString text = trimControl(sqliteValue(value).toString());
+        if (text.isNull() || (text.isEmpty() && integerColumn))
+            sqlite3_result_null(context);
+        else
+            sqlite3_result_text16(
+                context, text.utf16(), int(text.size() * qsizetype(sizeof(QChar))), SQLITE_TRANSIENT);
+    }
+
+    struct RowFunction
+    {
+        const char* name;
+        int arguments;
+        void (*function)(sqlite3_context*, int, sqlite3_value**);
+    };
+    static constexpr RowFunction RowFunctions[] = {
+        { "kq_import_key", 1, keyFunction },
+        { "kq_import_link", 2, linkFunction },
+        { "kq_import_text", 2, textFunction },
+    };
+
+    struct LastLink
+    {
+        QString parent; // name the parent's pairs are recorded under
+        QString column;
+        bool valid = false;
+        qint64 oldKey = 0;
+        QString newKey;
+    };
+
     QSqlDatabase m_package;
     QSqlDatabase m_main;
+    sqlite3* m_mainDb;
     KeyMap* m_keys;
     QString* m_newMineId;
     int* m_projects;
     const ImportProgress& m_progress;
     ImportResult* m_result;
+
+    // The table being copied.
+    const ImportTableRule* m_rule = nullptr;
+    QString m_table;
+    bool m_projectStep = false;
+    int m_nextKey = 0;
+    qint64 m_rowsStored = 0;
+    CopyProgress m_bar { 0 };
+    int m_lastPosition = 0;
+    QList<LastLink> m_links;
+    QString m_linkFailure;
 };
 
 bool TableCopier::copy(const ImportTableRule& rule)
@@ -162,20 +365,26 @@ bool TableCopier::copy(const ImportTableRule& rule)
     if (m_progress)
         m_progress(table, 0);
 
-    QSqlQuery src(m_package);
-    src.setForwardOnly(true);
-    if (!execute(src, QStringLiteral("select * from %1").arg(table), {}, &error))
+    if (!m_mainDb)
+        return fail(ImportOutcome::Failed, rule, QString::fromUtf8(rule.failMessage),
+            QStringLiteral("数据表 %1：数据库连接不是 SQLite 连接").arg(table));
+    SqliteStatement columnsOf;
+    if (!columnsOf.prepare(sqliteHandle(m_package), QStringLiteral("select * from %1").arg(table), &error))
         return fail(ImportOutcome::BadPackage, rule, QStringLiteral("报盘文件中的数据库无法读取"),
             QStringLiteral("数据表 %1：%2").arg(table, error));
 
     // The plan follows the package table's columns; columns the main table lacks are left out,
-    // main columns the package lacks stay null.
-    const QSqlRecord record = src.record();
-    QList<ColumnPlan> plan;
-    int keyIndex = -1;
-    int systemTypeIndex = -1;
-    for (int i = 0; i < record.count(); ++i) {
-        const QString name = record.fieldName(i);
+    // main columns the package lacks stay null. Each column becomes one expression of the
+    // select: the new key, the project's new Mine_ID (parameter 1), a translated link, a
+    // trimmed text, or the value itself.
+    m_links.clear();
+    QStringList columns;
+    QStringList values;
+    bool keyFound = false;
+    bool systemTypeFound = false;
+    const int sourceColumns = sqlite3_column_count(columnsOf.get());
+    for (int i = 0; i < sourceColumns; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(columnsOf.get(), i));
         const ColumnDef* mainColumn = nullptr;
         for (const ColumnDef& c : mainDef->columns) {
             if (sameName(name, c.name))
@@ -183,124 +392,86 @@ bool TableCopier::copy(const ImportTableRule& rule)
         }
         if (!mainColumn)
             continue;
-        ColumnPlan p { i, Action::Text, {}, QLatin1String(mainColumn->name),
-            QLatin1String(mainColumn->type).startsWith(QLatin1String("INT"), Qt::CaseInsensitive) };
+        const QString source = quotedName(name);
+        const bool integerColumn
+            = QLatin1String(mainColumn->type).startsWith(QLatin1String("INT"), Qt::CaseInsensitive);
         const auto fk = std::find_if(rule.foreignKeys.begin(), rule.foreignKeys.end(),
             [&](const ImportForeignKey& f) { return sameName(name, f.column); });
+        QString value;
         if (fk != rule.foreignKeys.end()) {
-            p.action = Action::Foreign;
-            p.parent = QLatin1String(fk->parent);
+            value = QStringLiteral("kq_import_link(%1, %2)").arg(m_links.size()).arg(source);
+            m_links.append({ QLatin1String(fk->parent), QLatin1String(mainColumn->name), false, 0, {} });
         } else if (rule.ownerLink && sameName(name, rule.ownerLink)) {
-            p.action = Action::Owner;
+            value = QStringLiteral("?1");
         } else if (sameName(name, rule.keyColumn)) {
-            p.action = Action::Key;
-            keyIndex = plan.size();
-        } else if (QLatin1String(mainColumn->type) == QLatin1String("BLOB")) {
-            p.action = Action::Bytes;
+            value = QStringLiteral("kq_import_key(%1)").arg(source);
+            keyFound = true;
+        } else if (QLatin1String(mainColumn->type) == QLatin1String("BLOB") || rule.typed) {
+            value = source;
         } else {
-            p.action = rule.typed ? Action::Typed : Action::Text;
+            value = QStringLiteral("kq_import_text(%1, %2)").arg(source).arg(integerColumn ? 1 : 0);
         }
-        if (projectStep && sameName(name, "System_Type"))
-            systemTypeIndex = plan.size();
-        plan.append(p);
+        // Every imported project gets System_Type "4", as a new project does.
+        if (projectStep && sameName(name, "System_Type")) {
+            value = QStringLiteral("'4'");
+            systemTypeFound = true;
+        }
+        columns << QLatin1String(mainColumn->name);
+        values << value;
     }
-    if (keyIndex < 0)
+    columnsOf = SqliteStatement();
+    if (!keyFound)
         return fail(ImportOutcome::BadPackage, rule, QStringLiteral("报盘文件中的数据库结构不正确"),
             QStringLiteral("数据表 %1 缺少主键列 %2").arg(table, QLatin1String(rule.keyColumn)));
-    // Every imported project gets System_Type "4", as a new project does.
-    if (projectStep && systemTypeIndex < 0) {
-        systemTypeIndex = plan.size();
-        plan.append({ -1, Action::Text, {}, QStringLiteral("System_Type"), false });
+    if (projectStep && !systemTypeFound) {
+        columns << QStringLiteral("System_Type");
+        values << QStringLiteral("'4'");
     }
 
-    QStringList columns;
-    QStringList marks;
-    for (const ColumnPlan& p : plan) {
-        columns << p.mainColumn;
-        marks << QStringLiteral("?");
-    }
-    QSqlQuery insert(m_main);
-    if (!insert.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
-                            .arg(QLatin1String(mainDef->name), columns.join(QLatin1Char(',')),
-                                marks.join(QLatin1Char(',')))))
+    SqliteStatement insert;
+    if (!insert.prepare(m_mainDb,
+            QStringLiteral("insert into main.%1 (%2) select %3 from %4.%1")
+                .arg(QLatin1String(mainDef->name), columns.join(QLatin1Char(',')),
+                    values.join(QLatin1Char(',')), QLatin1String(PackageSchema)),
+            &error))
         return fail(ImportOutcome::Failed, rule, QString::fromUtf8(rule.failMessage),
-            QStringLiteral("数据表 %1：%2").arg(table, insert.lastError().text()));
+            QStringLiteral("数据表 %1：%2").arg(table, error));
+    if (sqlite3_bind_parameter_count(insert.get()) > 0) {
+        if (m_newMineId->isNull())
+            sqlite3_bind_null(insert.get(), 1);
+        else
+            sqlite3_bind_text16(insert.get(), 1, m_newMineId->utf16(),
+                int(m_newMineId->size() * qsizetype(sizeof(QChar))), SQLITE_TRANSIENT);
+    }
 
     // Keys are allocated once per table inside the import's transaction: the table's maximum
     // plus one, then counting up, so nothing else can take them in between.
-    int nextKey = GetNewId(QLatin1String(mainDef->name), QLatin1String(rule.keyColumn), m_main, &error);
-    if (nextKey <= 0)
+    m_nextKey = GetNewId(QLatin1String(mainDef->name), QLatin1String(rule.keyColumn), m_main, &error);
+    if (m_nextKey <= 0)
         return fail(ImportOutcome::Failed, rule, QString::fromUtf8(rule.failMessage),
             QStringLiteral("数据表 %1：%2").arg(table, error));
 
-    CopyProgress bar(rows);
-    qint64 rowNumber = 0;
-    int lastPosition = 0;
-    while (src.next()) {
-        ++rowNumber;
-        for (int c = 0; c < plan.size(); ++c) {
-            const ColumnPlan& p = plan.at(c);
-            const QVariant value = p.source >= 0 ? src.value(p.source) : QVariant();
-            QVariant out;
-            switch (p.action) {
-            case Action::Key: {
-                const int newKey = nextKey++;
-                out = newKey;
-                if (rule.pairName)
-                    m_keys->append(QLatin1String(rule.pairName), value.toString(), QString::number(newKey));
-                if (projectStep) {
-                    *m_newMineId = QString::number(newKey);
-                    ++*m_projects;
-                }
-                break;
-            }
-            case Action::Owner:
-                out = *m_newMineId;
-                break;
-            case Action::Foreign: {
-                const QString oldKey = value.isNull() ? QString() : value.toString();
-                if (oldKey.isEmpty())
-                    break; // an empty link stays empty
-                if (!m_keys->contains(p.parent, oldKey))
-                    return fail(ImportOutcome::BadPackage, rule,
-                        QStringLiteral("报盘文件中的数据不一致，不能导入"),
-                        QStringLiteral("数据表 %1 的 %2 列引用的记录（%3）不在报盘文件中")
-                            .arg(table, p.mainColumn, oldKey));
-                out = m_keys->FindNewKey(p.parent, oldKey);
-                break;
-            }
-            case Action::Text:
-                if (!value.isNull()) {
-                    const QString text = trimControl(value.toString());
-                    if (!(text.isEmpty() && p.integerColumn))
-                        out = text;
-                }
-                break;
-            case Action::Typed:
-            case Action::Bytes:
-                out = value;
-                break;
-            }
-            if (c == systemTypeIndex)
-                out = QStringLiteral("4");
-            insert.bindValue(c, out);
-        }
-        if (!insert.exec())
-            return fail(ImportOutcome::StepFailed, rule, QString::fromUtf8(rule.failMessage),
-                QStringLiteral("数据表 %1 第 %2 行：%3")
-                    .arg(table)
-                    .arg(rowNumber)
-                    .arg(insert.lastError().text()));
-        const int position = bar.advance();
-        if (m_progress && position != lastPosition) {
-            lastPosition = position;
-            m_progress(table, position);
-        }
-    }
-    if (src.lastError().isValid())
+    m_rule = &rule;
+    m_table = table;
+    m_projectStep = projectStep;
+    m_rowsStored = 0;
+    m_bar = CopyProgress(rows);
+    m_lastPosition = 0;
+    m_linkFailure.clear();
+    sqlite3_update_hook(m_mainDb, rowStored, this);
+    const int step = sqlite3_step(insert.get());
+    sqlite3_update_hook(m_mainDb, nullptr, nullptr);
+    if (step == SQLITE_DONE)
+        return true;
+    const QString why = sqliteError(m_mainDb);
+    if (!m_linkFailure.isEmpty())
+        return fail(ImportOutcome::BadPackage, rule, QStringLiteral("报盘文件中的数据不一致，不能导入"),
+            m_linkFailure);
+    if ((step & 0xff) == SQLITE_CORRUPT || (step & 0xff) == SQLITE_NOTADB)
         return fail(ImportOutcome::BadPackage, rule, QStringLiteral("报盘文件中的数据库无法读取"),
-            QStringLiteral("数据表 %1：%2").arg(table, src.lastError().text()));
-    return true;
+            QStringLiteral("数据表 %1：%2").arg(table, why));
+    return fail(ImportOutcome::StepFailed, rule, QString::fromUtf8(rule.failMessage),
+        QStringLiteral("数据表 %1 第 %2 行：%3").arg(table).arg(m_rowsStored + 1).arg(why));
 }
 
 ImportResult failure(ImportOutcome outcome, const QString& message, const QString& detail = {})
@@ -312,8 +483,8 @@ ImportResult failure(ImportOutcome outcome, const QString& message, const QStrin
     return r;
 }
 
-ImportResult importOpened(
-    QSqlDatabase package, const QString& busiNo, const ImportProgress& progress, QSqlDatabase db)
+ImportResult importOpened(QSqlDatabase package, const QString& databaseFile, const QString& busiNo,
+    const ImportProgress& progress, QSqlDatabase db)
 {
     const QStringList sequence = importSequence(busiNo);
     if (sequence.isEmpty())
@@ -351,6 +522,10 @@ ImportResult importOpened(
             return failure(ImportOutcome::WrongBusiness, QStringLiteral("业务类型不同,不能导入"));
     }
 
+    // Attached before the transaction begins and detached after it ended (declared first).
+    const PackageAttachment attachment(db, databaseFile);
+    if (!attachment.ok())
+        return failure(ImportOutcome::Failed, QStringLiteral("数据库访问失败！"), attachment.error());
     ImportResult r;
     KeyMap keys;
     WriteTransaction tx(db);
@@ -456,7 +631,7 @@ ImportResult ImportPackageDatabase(
             pragma.exec(QStringLiteral("PRAGMA query_only=ON"));
             pragma.exec(QStringLiteral("PRAGMA trusted_schema=OFF"));
         }
-        r = importOpened(package, busiNo, progress, db);
+        r = importOpened(package, databaseFile, busiNo, progress, db);
     }
     closeDatabase(conn);
     return r;

@@ -78,7 +78,8 @@ struct ImportRequest
 
 // Imports a package as new project(s) of `busiNo`: unpacks only its "Main.mdb" into a private
 // temporary folder, checks it, and copies its rows into `db` under new keys, all in one
-// transaction. Any failure leaves `db` exactly as it was.
+// transaction. Any failure leaves `db` exactly as it was. The package is attached to `db` for the
+// copy, so `db` must not be inside an open transaction.
 ImportResult ImportPackage(
     const ImportRequest& request, const ImportProgress& progress = {}, QSqlDatabase db = mainDb());
 
