@@ -363,7 +363,8 @@ void TMine_MiningPic_F::ShowPage()
             ui::databaseError(this, error);
         return;
     }
-    if (!ImgEdit1->loadFile(target, &error)) {
+    // The viewer names the page's file (not its temporary copy) when a later page fails.
+    if (!ImgEdit1->loadFile(target, &error, page.name)) {
         cannotOpen(this, page.name, error);
         return;
     }
