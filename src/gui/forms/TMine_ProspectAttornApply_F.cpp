@@ -144,7 +144,7 @@ bool TMine_ProspectAttornApply_F::CheckData()
     const QStringList faults = TransferFaults(m_transfer->values());
     if (faults.isEmpty())
         return licenceOk;
-    markFaults(this, faults);
+    markFaults(this, faults, { m_transfer });
     ui::message(
         this, QStringLiteral("提示"), TransferFaultText(faults), ui::Icon::Information, QMessageBox::Ok);
     return false;
