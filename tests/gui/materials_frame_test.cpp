@@ -475,6 +475,19 @@ TEST_F(MaterialsFrameTest, ScansThatCannotBeShownAreReportedByPageName)
     EXPECT_EQ(DialogScript::messageTexts(),
         QStringList { QStringLiteral("文件“申请书.tif”的第 2 页不能显示：图像数据不完整或已损坏") });
     EXPECT_EQ(f->ImgEdit1->currentPage(), 0);
+
+    // A page stored larger than the viewer shows (from an imported package) is refused before
+    // it is read from the database or copied.
+    DialogScript::clearMessages();
+    QFile::remove(m_temp + QStringLiteral("browse.tif"));
+    m_db->exec(QStringLiteral("update file_scan set Scan_image=zeroblob(?) where notes='巨幅.tif'"),
+        { ImageViewer::MaxFileBytes + 1 });
+    f->selectPage(0);
+    QTest::mouseClick(f->btnView, Qt::LeftButton);
+    EXPECT_EQ(DialogScript::messageTexts(),
+        QStringList {
+            QStringLiteral("不能打开文件：巨幅.tif\n文件太大（64 MB），只能显示 64 MB 以内的文件") });
+    EXPECT_FALSE(QFile::exists(m_temp + QStringLiteral("browse.tif")));
 }
 
 TEST_F(MaterialsFrameTest, DocumentsAreWrittenToTheTemporaryFolderAndOpened)

@@ -101,6 +101,15 @@ ImageViewer::ImageViewer(QWidget* parent)
 
 ImageViewer::~ImageViewer() = default;
 
+QString ImageViewer::fileSizeFault(qint64 bytes)
+{
+    if (bytes <= MaxFileBytes)
+        return {};
+    return QStringLiteral("文件太大（%1 MB），只能显示 %2 MB 以内的文件")
+        .arg(bytes / (1024 * 1024))
+        .arg(MaxFileBytes / (1024 * 1024));
+}
+
 bool ImageViewer::loadFile(const QString& path, QString* error, const QString& shownName)
 {
     clearImage();
@@ -113,11 +122,10 @@ bool ImageViewer::loadFile(const QString& path, QString* error, const QString& s
     }
     // The whole file is kept in memory while it is shown: refuse one beyond the bound before
     // reading it.
-    if (f.size() > MaxFileBytes) {
+    const QString sizeFault = fileSizeFault(f.size());
+    if (!sizeFault.isEmpty()) {
         if (error)
-            *error = QStringLiteral("文件太大（%1 MB），只能显示 %2 MB 以内的文件")
-                         .arg(f.size() / (1024 * 1024))
-                         .arg(MaxFileBytes / (1024 * 1024));
+            *error = sizeFault;
         return false;
     }
     const QByteArray data = f.read(MaxFileBytes + 1);

@@ -35,6 +35,9 @@ public:
     static constexpr int MaxPageSide = 32767;
 
     explicit ImageViewer(QWidget* parent = nullptr);
+
+    // Why a file of `bytes` is not shown, or empty when its size is within the bound.
+    static QString fileSizeFault(qint64 bytes);
     ~ImageViewer() override;
 
     // Loads the file and shows its first page. On failure nothing is displayed afterwards and
