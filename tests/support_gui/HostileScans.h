@@ -40,6 +40,7 @@ inline QByteArray tiffFile(const QList<TiffPage>& pages)
     quint32 dataAt = 8 + quint32(pages.size()) * ifdBytes;
     for (int i = 0; i < pages.size(); ++i) {
         const TiffPage& p = pages.at(i);
+        // Wraps for the huge claims, whose pages have no data anyway.
         const quint32 bytes = quint32(p.size.width()) * quint32(p.size.height());
         const auto entry = [&](quint16 tag, quint16 type, quint32 value) {
             u16(tag);
