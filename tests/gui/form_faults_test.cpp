@@ -7,6 +7,8 @@
 #include "gui/forms/FieldFaults.h"
 #include "gui/forms/LicenceBaseInfoPanel.h"
 #include "gui/forms/TMine_ProspectApply_F.h"
+#include "gui/forms/TMine_ProspectAttornApply_F.h"
+#include "gui/forms/TransferInfoPanel.h"
 #include "gui/shell/Tmine_busisel_F.h"
 #include "gui/shell/Tmine_main_F.h"
 #include "support/TestSupport.h"
@@ -35,10 +37,10 @@ protected:
     {
         DatabaseTest::SetUp();
         DialogScript::enable();
-        m_db->exec("insert into Mine_Proj (Mine_ID, Proj_Name, busino) values (1, '甲', '050201')");
+        m_db->exec("insert into Mine_Proj (Mine_ID, Proj_Name, busino) values (1, '甲', ?)", { business() });
         m_window = std::make_unique<Tmine_main_F>();
-        DialogScript::pushDialog([](QDialog* d) {
-            static_cast<Tmine_busisel_F*>(d)->button(Busi::Licence, {})->click();
+        DialogScript::pushDialog([this](QDialog* d) {
+            static_cast<Tmine_busisel_F*>(d)->button(business(), {})->click();
             return d->result();
         });
         ASSERT_TRUE(m_window->LoadBusiness(QString()));
@@ -48,6 +50,7 @@ protected:
         form = dynamic_cast<TMine_ProspectApply_F*>(m_window->dockedForm());
         ASSERT_NE(form, nullptr);
     }
+    virtual QString business() const { return Busi::Licence; }
     void TearDown() override
     {
         m_window.reset();
@@ -70,7 +73,40 @@ protected:
     TMine_ProspectApply_F* form = nullptr;
 };
 
+// The transfer form: its page "转让信息" has fields captioned like the applicant's on page
+// "基本信息" ("申请人", "法定代表人", "地址", "电话", "经济类型").
+class TransferFaultsTest : public FormFaultsTest
+{
+protected:
+    QString business() const override { return Busi::Transfer; }
+};
+
 } // namespace
+
+TEST_F(TransferFaultsTest, EachCheckMarksTheFieldsOfItsOwnPage)
+{
+    auto* transfer = dynamic_cast<TMine_ProspectAttornApply_F*>(form);
+    ASSERT_NE(transfer, nullptr);
+    fillValidLicence(*form);
+    LicenceBaseInfoPanel* p = form->baseInfoPanel();
+    TransferInfoPanel* t = transfer->transferPanel();
+    retype(p->EdtProposer, QString());
+    retype(p->EdtAddress, QString());
+    clickSave();
+    // The licence faults, then the transfer faults in a box of their own.
+    ASSERT_EQ(DialogScript::messages().size(), 2);
+    EXPECT_EQ(DialogScript::messages().at(0).text, QStringLiteral("申请人不能为空\r\n地址不能为空\r\n"));
+    for (QWidget* w : { static_cast<QWidget*>(p->EdtProposer), static_cast<QWidget*>(p->EdtAddress),
+             static_cast<QWidget*>(t->EdtOld_Apply_No), static_cast<QWidget*>(t->EdtAttornProposer),
+             static_cast<QWidget*>(t->EdtAttornLegal_Representative) })
+        EXPECT_TRUE(isMarkedFaulty(w)) << w->objectName().toStdString();
+    for (QWidget* w :
+        { static_cast<QWidget*>(t->EdtAttornAdress), static_cast<QWidget*>(p->EdtLegal_Representative) })
+        EXPECT_FALSE(isMarkedFaulty(w)) << w->objectName().toStdString();
+    // The first fault's field is brought to the front: the applicant on page "基本信息".
+    EXPECT_EQ(form->pages()->currentIndex(), 0);
+    EXPECT_EQ(m_window->focusWidget(), p->EdtProposer);
+}
 
 TEST_F(FormFaultsTest, ATypedDateThatIsNoDateIsRefusedNamingItsField)
 {

@@ -11,6 +11,7 @@
 #include "gui/materials/PageListModel.h"
 #include "gui/materials/TMine_MiningPic_F.h"
 #include "support/TestSupport.h"
+#include "support_gui/HostileScans.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
@@ -439,6 +440,54 @@ TEST_F(MaterialsFrameTest, JpegAndPdfPagesShowInTheViewer)
     ASSERT_EQ(DialogScript::messages().size(), 1);
     EXPECT_TRUE(DialogScript::messageTexts().first().startsWith(QStringLiteral("不能打开文件：one.pdf")))
         << DialogScript::messageTexts().first().toStdString();
+}
+
+TEST_F(MaterialsFrameTest, ScansThatCannotBeShownAreReportedByPageName)
+{
+    TMine_MiningPic_F* f = open();
+    const auto scan = [this](const QString& name, const QByteArray& content) {
+        const QString path = file(name);
+        writeFile(path, content);
+        return path;
+    };
+    importScans({ scan(QStringLiteral("巨幅.tif"), tiffFile({ { QSize(90000, 90000) } })),
+        scan(QStringLiteral("申请书.tif"),
+            tiffFile({ { QSize(40, 30) }, { QSize(300, 200), 0x80, true } })) });
+    ASSERT_EQ(pageTitles().size(), 2);
+    ASSERT_TRUE(DialogScript::messages().isEmpty()) << DialogScript::messageTexts().join('|').toStdString();
+
+    f->selectPage(0);
+    QTest::mouseClick(f->btnView, Qt::LeftButton);
+    EXPECT_FALSE(f->ImgEdit1->isImageDisplayed());
+    EXPECT_EQ(DialogScript::messageTexts(),
+        QStringList { QStringLiteral(
+            "不能打开文件：巨幅.tif\n第 1 页不能显示：图像为 90000 × 90000 像素，超过可显示的大小") });
+
+    // The second page of the other scan is cut off: stepping to it names the scan, not the
+    // temporary copy the viewer reads.
+    DialogScript::clearMessages();
+    f->selectPage(1);
+    QTest::mouseClick(f->btnView, Qt::LeftButton);
+    ASSERT_TRUE(f->ImgEdit1->isImageDisplayed());
+    f->ImgEdit1->show();
+    QTest::mouseClick(
+        f->ImgEdit1->findChild<QToolButton*>(QStringLiteral("btnNextImagePage")), Qt::LeftButton);
+    EXPECT_EQ(DialogScript::messageTexts(),
+        QStringList { QStringLiteral("文件“申请书.tif”的第 2 页不能显示：图像数据不完整或已损坏") });
+    EXPECT_EQ(f->ImgEdit1->currentPage(), 0);
+
+    // A page stored larger than the viewer shows (from an imported package) is refused before
+    // it is read from the database or copied.
+    DialogScript::clearMessages();
+    QFile::remove(m_temp + QStringLiteral("browse.tif"));
+    m_db->exec(QStringLiteral("update file_scan set Scan_image=zeroblob(?) where notes='巨幅.tif'"),
+        { ImageViewer::MaxFileBytes + 1 });
+    f->selectPage(0);
+    QTest::mouseClick(f->btnView, Qt::LeftButton);
+    EXPECT_EQ(DialogScript::messageTexts(),
+        QStringList {
+            QStringLiteral("不能打开文件：巨幅.tif\n文件太大（64 MB），只能显示 64 MB 以内的文件") });
+    EXPECT_FALSE(QFile::exists(m_temp + QStringLiteral("browse.tif")));
 }
 
 TEST_F(MaterialsFrameTest, DocumentsAreWrittenToTheTemporaryFolderAndOpened)

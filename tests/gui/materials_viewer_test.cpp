@@ -1,7 +1,10 @@
-// The image viewer of the materials frame: multi-page TIFF, fitting, discarding.
+// The image viewer of the materials frame: multi-page TIFF, fitting, discarding, and scans
+// whose headers claim more than can be shown.
+#include "gui/common/Dialogs.h"
 #include "gui/materials/ImageCanvas.h"
 #include "gui/materials/ImageViewer.h"
 #include "support/TestSupport.h"
+#include "support_gui/HostileScans.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -10,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -144,4 +148,116 @@ TEST(ImageViewer, APageAtItsOwnSizeIsMovedByDragging)
     EXPECT_EQ(h->value(), 20);
     send(QEvent::MouseMove, QPoint(60, 100), Qt::LeftButton); // released: no move
     EXPECT_EQ(h->value(), 20);
+}
+
+TEST(ImageViewer, RefusesPagesClaimingMoreThanCanBeShownBeforeDecodingThem)
+{
+    ui::DialogScript::enable();
+    QTemporaryDir tmp;
+    struct Case
+    {
+        const char* name;
+        QByteArray content;
+        QString error; // what the refusal says
+    };
+    const QList<Case> cases = {
+        { "huge.tif", tiffFile({ { QSize(100000, 100000) } }),
+            QStringLiteral("第 1 页不能显示：图像为 100000 × 100000 像素，超过可显示的大小") },
+        // Under Qt's own allocation limit but far beyond any scan: still refused unread.
+        { "wide.tif", tiffFile({ { QSize(40000, 2000) } }),
+            QStringLiteral("第 1 页不能显示：图像为 40000 × 2000 像素，超过可显示的大小") },
+        { "huge.jpg", jpegClaiming(QSize(60000, 60000)),
+            QStringLiteral("第 1 页不能显示：图像为 60000 × 60000 像素，超过可显示的大小") },
+        { "cut.tif", tiffFile({ { QSize(300, 200), 0x80, true } }),
+            QStringLiteral("第 1 页不能显示：图像数据不完整或已损坏") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = tmp.filePath(QLatin1String(c.name));
+        writeFile(path, c.content);
+        ImageViewer viewer;
+        QString error;
+        EXPECT_FALSE(viewer.loadFile(path, &error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_FALSE(viewer.isImageDisplayed());
+        EXPECT_EQ(viewer.pageCount(), 0);
+    }
+
+    // A file beyond the size bound is refused without being read.
+    const QString big = tmp.filePath(QStringLiteral("big.tif"));
+    writeFile(big, tiffFile({ { QSize(4, 4) } }));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(ImageViewer::MaxFileBytes + 1)); // sparse: no 64 MB written
+    }
+    ImageViewer viewer;
+    QString error;
+    EXPECT_FALSE(viewer.loadFile(big, &error));
+    EXPECT_EQ(error, QStringLiteral("文件太大（64 MB），只能显示 64 MB 以内的文件"));
+    EXPECT_TRUE(ui::DialogScript::messages().isEmpty());
+}
+
+TEST(ImageViewer, APageThatCannotBeShownIsReportedByFileAndPageAndTheLastPageStays)
+{
+    ui::DialogScript::enable();
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("browse.tif"));
+    // Page 2 claims more pixels than the file holds; page 3 is fine.
+    writeFile(path,
+        tiffFile({ { QSize(40, 30), 0x20 }, { QSize(300, 200), 0x80, true }, { QSize(20, 50), 0xE0 } }));
+    ImageViewer viewer;
+    viewer.resize(300, 200);
+    viewer.show();
+    QString error;
+    ASSERT_TRUE(viewer.loadFile(path, &error, QStringLiteral("申请书.tif"))) << error.toStdString();
+    EXPECT_EQ(viewer.pageCount(), 3);
+    auto* next = viewer.findChild<QToolButton*>(QStringLiteral("btnNextImagePage"));
+    ASSERT_NE(next, nullptr);
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(ui::DialogScript::messageTexts(),
+        QStringList { QStringLiteral("文件“申请书.tif”的第 2 页不能显示：图像数据不完整或已损坏") });
+    EXPECT_EQ(viewer.currentPage(), 0);
+    EXPECT_EQ(viewer.image().size(), QSize(40, 30));
+
+    // Page 3 is reached without page 2 being decoded.
+    ui::DialogScript::clearMessages();
+    ASSERT_TRUE(viewer.showPage(2));
+    EXPECT_EQ(viewer.image().size(), QSize(20, 50));
+    EXPECT_EQ(qGray(centre(viewer.image())), 0xE0);
+    // Stepping past the last page is no fault.
+    QTest::keyClick(&viewer, Qt::Key_PageDown);
+    EXPECT_EQ(viewer.currentPage(), 2);
+    EXPECT_TRUE(ui::DialogScript::messages().isEmpty());
+}
+
+TEST(ImageViewer, APdfPageOfHugePaperIsRenderedAtABoundedSize)
+{
+    struct Case
+    {
+        QSizeF points;
+        bool bounded; // larger than the bound at 150 dots per inch
+    };
+    const QList<Case> cases = {
+        { QSizeF(595, 842), false }, // A4
+        { QSizeF(3000, 3000), true },
+        { QSizeF(14400, 14400), true }, // the largest page a PDF may declare
+        { QSizeF(14400, 1000), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points.width());
+        ImageViewer viewer;
+        QString error;
+        ASSERT_TRUE(viewer.loadData(pdfWithPage(c.points), &error)) << error.toStdString();
+        const QSize shown = viewer.image().size();
+        const QSizeF full = c.points * 150.0 / 72.0;
+        EXPECT_LE(qint64(shown.width()) * shown.height(), ImageViewer::MaxPdfPagePixels);
+        EXPECT_NEAR(double(shown.width()) / shown.height(), full.width() / full.height(),
+            0.02 * full.width() / full.height());
+        if (!c.bounded)
+            EXPECT_EQ(shown, full.toSize());
+        else
+            EXPECT_GT(shown.width() * 1.0 * shown.height(), ImageViewer::MaxPdfPagePixels * 0.9);
+        EXPECT_EQ(viewer.image().pixel(shown.width() / 2, shown.height() / 2) & 0xFFFFFF, 0xFFFFFFu);
+    }
 }

@@ -224,6 +224,20 @@ bool ReadPage(int pageId, QString* name, QByteArray* content, QSqlDatabase db, Q
     return true;
 }
 
+qint64 PageBytes(int pageId, QSqlDatabase db, QString* error)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!selectFirst(
+            q, QStringLiteral("select length(Scan_image) from file_scan where ID=?"), { pageId }, error))
+        return -1;
+    if (!q.isValid()) {
+        setError(error, QStringLiteral("页面不存在：%1").arg(pageId));
+        return -1;
+    }
+    return q.value(0).toLongLong();
+}
+
 bool WritePageFile(int pageId, const QString& filePath, bool* fileFailed, QSqlDatabase db, QString* error)
 {
     if (fileFailed)

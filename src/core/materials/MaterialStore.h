@@ -65,6 +65,10 @@ StoreStatus StorePage(int materialId, const QString& path, ImportKind kind, int 
 bool ReadPage(
     int pageId, QString* name, QByteArray* content, QSqlDatabase db = mainDb(), QString* error = nullptr);
 
+// The size of the page's content in bytes, without reading it; -1 when the page does not
+// exist or on error.
+qint64 PageBytes(int pageId, QSqlDatabase db = mainDb(), QString* error = nullptr);
+
 // Writes the content of the page to `filePath` through a temporary file and a rename, so a
 // failed write never leaves half a file under that name. `fileFailed` tells a file that could
 // not be written (for example one still open in its program) from a database error.

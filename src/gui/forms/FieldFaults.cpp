@@ -208,14 +208,19 @@ void clearFaultMarks(QWidget* root)
     }
 }
 
-QList<QWidget*> markFaults(QWidget* root, const QStringList& faults)
+QList<QWidget*> markFaults(QWidget* root, const QStringList& faults, const QList<QWidget*>& scopes)
 {
     bool markedBefore = isMarkedFaulty(root);
     for (const QWidget* w : root->findChildren<QWidget*>())
         markedBefore = markedBefore || isMarkedFaulty(w);
+    const QList<QWidget*> searched = scopes.isEmpty() ? QList<QWidget*> { root } : scopes;
     QList<QWidget*> marked;
     for (const QString& fault : faults) {
-        QWidget* field = fieldForFault(root, fault);
+        QWidget* field = nullptr;
+        for (QWidget* scope : searched) {
+            if ((field = fieldForFault(scope, fault)))
+                break;
+        }
         if (!field)
             continue;
         markFaulty(field, fault);

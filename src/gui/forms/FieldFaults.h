@@ -30,8 +30,10 @@ void clearFaultMarks(QWidget* root);
 bool isMarkedFaulty(const QWidget* field);
 
 // Marks the field of every fault line that names one (marks already there stay) and, unless
-// an earlier fault was marked, shows and focuses the first of them. Returns the fields marked.
-QList<QWidget*> markFaults(QWidget* root, const QStringList& faults);
+// a field under `root` was marked before, shows and focuses the first of them. The fields are
+// looked for under `scopes` in turn (under `root` when empty): a check names the fields of its
+// own pages, where another page may have fields of the same captions. Returns the fields marked.
+QList<QWidget*> markFaults(QWidget* root, const QStringList& faults, const QList<QWidget*>& scopes = {});
 
 // Brings the field's tab pages to the front and gives it the focus.
 void showFaultyField(QWidget* field);

@@ -246,7 +246,9 @@ bool TMine_ProspectApply_F::CheckData()
     const QStringList faults = licenceFaults();
     if (faults.isEmpty())
         return true;
-    markFaults(this, faults);
+    // The licence's own pages: a derived form's page may caption its fields alike (the
+    // transfer form's transferor has "申请人", "地址", "法定代表人").
+    markFaults(this, faults, { page(1), page(2) });
     ui::message(this, QStringLiteral("警告"), LicenceFaultText(faults), ui::Icon::Warning, QMessageBox::Ok);
     return false;
 }

@@ -144,7 +144,7 @@ bool TMine_ProspectAttornApply_F::CheckData()
     const QStringList faults = TransferFaults(m_transfer->values());
     if (faults.isEmpty())
         return licenceOk;
-    markFaults(this, faults);
+    markFaults(this, faults, { m_transfer });
     ui::message(
         this, QStringLiteral("提示"), TransferFaultText(faults), ui::Icon::Information, QMessageBox::Ok);
     return false;
@@ -163,18 +163,20 @@ bool TMine_ProspectAttornApply_F::WriteData()
 SaveResult TMine_ProspectAttornApply_F::saveForm(LicenceSaveInput* input)
 {
     int hisId = 0;
-    return SaveTransfer(input, m_keys, m_transfer->values(), &hisId, mainDb());
+    const SaveResult result = SaveTransfer(input, m_keys, m_transfer->values(), &hisId, mainDb());
+    // The history row as committed (the first save creates it), so that the next save writes
+    // it again. Taken from the save itself: a second query could fail after the commit and put
+    // an error box before "保存成功！".
+    if (result.ok)
+        m_keys.hisId = hisId;
+    return result;
 }
 
 bool TMine_ProspectAttornApply_F::SaveData()
 {
-    if (!TMine_ProspectApply_F::SaveData())
-        return false;
-    // The keys as committed: the first save created the history row.
-    QString error;
-    if (!FindTransferRel(m_keys.transferId, &m_keys.relId, &m_keys.hisId, mainDb(), &error))
-        ui::databaseError(this, error);
-    return true;
+    // The licence form's save checks, writes through saveForm (one transaction for both parts)
+    // and names the entry after its part.
+    return TMine_ProspectApply_F::SaveData();
 }
 
 } // namespace kq

@@ -1,10 +1,12 @@
 #include "gui/materials/ImageViewer.h"
 
+#include "gui/common/Dialogs.h"
 #include "gui/materials/ImageCanvas.h"
 
 #include <QBuffer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -16,6 +18,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace kq {
 
@@ -98,23 +101,47 @@ ImageViewer::ImageViewer(QWidget* parent)
 
 ImageViewer::~ImageViewer() = default;
 
-bool ImageViewer::loadFile(const QString& path, QString* error)
+QString ImageViewer::fileSizeFault(qint64 bytes)
+{
+    if (bytes <= MaxFileBytes)
+        return {};
+    return QStringLiteral("文件太大（%1 MB），只能显示 %2 MB 以内的文件")
+        .arg(bytes / (1024 * 1024))
+        .arg(MaxFileBytes / (1024 * 1024));
+}
+
+bool ImageViewer::loadFile(const QString& path, QString* error, const QString& shownName)
 {
     clearImage();
+    const QString name = shownName.isEmpty() ? QFileInfo(path).fileName() : shownName;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = f.errorString();
+            *error = QStringLiteral("文件不能读取（%1）").arg(f.errorString());
         return false;
     }
-    const QByteArray data = f.readAll();
+    // The whole file is kept in memory while it is shown: refuse one beyond the bound before
+    // reading it.
+    const QString sizeFault = fileSizeFault(f.size());
+    if (!sizeFault.isEmpty()) {
+        if (error)
+            *error = sizeFault;
+        return false;
+    }
+    const QByteArray data = f.read(MaxFileBytes + 1);
+    if (f.error() != QFileDevice::NoError || data.size() > MaxFileBytes) {
+        if (error)
+            *error = QStringLiteral("文件不能读取（%1）").arg(f.errorString());
+        return false;
+    }
     f.close();
-    return loadData(data, error);
+    return loadData(data, error, name);
 }
 
-bool ImageViewer::loadData(const QByteArray& data, QString* error)
+bool ImageViewer::loadData(const QByteArray& data, QString* error, const QString& shownName)
 {
     clearImage();
+    m_name = shownName;
     m_data = data;
     if (m_data.startsWith("%PDF"))
         return loadPdf(error);
@@ -123,15 +150,15 @@ bool ImageViewer::loadData(const QByteArray& data, QString* error)
     QImageReader reader(&buffer);
     if (!reader.canRead()) {
         if (error)
-            *error = reader.errorString();
-        m_data.clear();
+            *error = QStringLiteral("不是可以显示的图片");
+        clearImage();
         return false;
     }
     // Readers that cannot count their images report 0: one page.
     m_pageCount = qMax(1, reader.imageCount());
     if (!showPage(0)) {
         if (error)
-            *error = QStringLiteral("不能读取图片");
+            *error = m_lastError;
         clearImage();
         return false;
     }
@@ -154,38 +181,85 @@ bool ImageViewer::loadPdf(QString* error)
     if (m_pdf->status() == QPdfDocument::Status::Loading)
         loop.exec();
     m_pageCount = m_pdf->status() == QPdfDocument::Status::Ready ? m_pdf->pageCount() : 0;
-    if (m_pageCount < 1 || !showPage(0)) {
+    if (m_pageCount < 1) {
         if (error)
             *error = QStringLiteral("不能读取PDF文件");
+        clearImage();
+        return false;
+    }
+    if (!showPage(0)) {
+        if (error)
+            *error = m_lastError;
         clearImage();
         return false;
     }
     return true;
 }
 
+QImage ImageViewer::renderPdfPage(int index)
+{
+    const QSizeF points = m_pdf->pagePointSize(index);
+    QSizeF pixels = points * PdfDotsPerInch / 72.0;
+    if (!(pixels.width() >= 1.0 && pixels.height() >= 1.0 && qIsFinite(pixels.width() * pixels.height()))) {
+        m_lastError = QStringLiteral("页面大小无效");
+        return {};
+    }
+    // A page larger than the bound is rendered at a lower resolution, not refused.
+    const double area = pixels.width() * pixels.height();
+    double scale = area > double(MaxPdfPagePixels) ? std::sqrt(double(MaxPdfPagePixels) / area) : 1.0;
+    scale = qMin(scale, double(MaxPageSide) / qMax(pixels.width(), pixels.height()));
+    // Scaled down, the size is rounded down so that it stays within the bound.
+    const QSize size = scale < 1.0
+        ? QSize(qMax(1, int(pixels.width() * scale)), qMax(1, int(pixels.height() * scale)))
+        : pixels.toSize();
+    QImage page = m_pdf->render(index, size);
+    if (page.isNull()) {
+        m_lastError = QStringLiteral("PDF页面不能显示");
+        return {};
+    }
+    // Pages render on transparency; paper is white.
+    QImage paper(page.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter painter(&paper);
+    painter.drawImage(0, 0, page);
+    return paper;
+}
+
 QImage ImageViewer::readPage(int index)
 {
-    if (m_pdf) {
-        const QSizeF points = m_pdf->pagePointSize(index);
-        const QSize pixels = (points * PdfDotsPerInch / 72.0).toSize();
-        if (pixels.isEmpty())
-            return {};
-        QImage page = m_pdf->render(index, pixels);
-        if (page.isNull())
-            return {};
-        // Pages render on transparency; paper is white.
-        QImage paper(page.size(), QImage::Format_RGB32);
-        paper.fill(Qt::white);
-        QPainter painter(&paper);
-        painter.drawImage(0, 0, page);
-        return paper;
-    }
+    m_lastError.clear();
+    if (m_pdf)
+        return renderPdfPage(index);
+    // Qt's own bound on one decoded image, for readers that cannot tell the size first.
+    constexpr int limitMb = int(MaxPageBytes / (1024 * 1024));
+    if (QImageReader::allocationLimit() <= 0 || QImageReader::allocationLimit() > limitMb)
+        QImageReader::setAllocationLimit(limitMb);
     QBuffer buffer(&m_data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    if (index > 0 && !reader.jumpToImage(index))
+    // Page N is reached through its directory entry; earlier pages are not decoded.
+    if (index > 0 && !reader.jumpToImage(index)) {
+        m_lastError = QStringLiteral("找不到该页");
         return {};
-    return reader.read();
+    }
+    // The size the header claims, checked before any pixel is allocated.
+    const QSize claimed = reader.size();
+    if (claimed.isValid()) {
+        const QImage::Format format = reader.imageFormat();
+        const int depth
+            = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+        const qint64 bytes = qint64(claimed.width()) * claimed.height() * qMax(1, depth) / 8;
+        if (bytes > MaxPageBytes || claimed.width() > MaxPageSide || claimed.height() > MaxPageSide) {
+            m_lastError = QStringLiteral("图像为 %1 × %2 像素，超过可显示的大小")
+                              .arg(claimed.width())
+                              .arg(claimed.height());
+            return {};
+        }
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        m_lastError = QStringLiteral("图像数据不完整或已损坏");
+    return image;
 }
 
 void ImageViewer::clearImage()
@@ -194,6 +268,7 @@ void ImageViewer::clearImage()
     m_pdfBuffer.reset();
     m_data.clear();
     m_image = QImage();
+    m_name.clear();
     m_pageCount = 0;
     m_page = -1;
     m_canvas->setImage(nullptr);
@@ -203,11 +278,15 @@ void ImageViewer::clearImage()
 
 bool ImageViewer::showPage(int index)
 {
-    if (m_data.isEmpty() || index < 0 || index >= m_pageCount)
+    if (m_data.isEmpty() || index < 0 || index >= m_pageCount) {
+        m_lastError = QStringLiteral("没有第 %1 页").arg(index + 1);
         return false;
+    }
     QImage image = readPage(index);
-    if (image.isNull())
+    if (image.isNull()) {
+        m_lastError = QStringLiteral("第 %1 页不能显示：%2").arg(index + 1).arg(m_lastError);
         return false;
+    }
     m_image = std::move(image);
     m_page = index;
     m_canvas->setImage(&m_image);
@@ -215,6 +294,17 @@ bool ImageViewer::showPage(int index)
     updateBar();
     Q_EMIT pageChanged(m_page, m_pageCount);
     return true;
+}
+
+bool ImageViewer::stepTo(int index)
+{
+    // Past the first or last page there is nothing to step to (and nothing to report).
+    if (!isImageDisplayed() || index < 0 || index >= m_pageCount)
+        return false;
+    if (showPage(index))
+        return true;
+    ui::warn(this, QStringLiteral("文件“%1”的%2").arg(m_name, m_lastError));
+    return false;
 }
 
 void ImageViewer::setFitToWindow(bool fit)

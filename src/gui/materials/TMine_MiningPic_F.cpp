@@ -355,6 +355,17 @@ void TMine_MiningPic_F::ShowPage()
         return;
     }
     WaitCursor wait;
+    // A page too large to show is neither read from the database nor copied.
+    const qint64 bytes = PageBytes(page.id, mainDb(), &error);
+    if (bytes < 0) {
+        ui::databaseError(this, error);
+        return;
+    }
+    const QString sizeFault = ImageViewer::fileSizeFault(bytes);
+    if (!sizeFault.isEmpty()) {
+        cannotOpen(this, page.name, sizeFault);
+        return;
+    }
     bool fileFailed = false;
     if (!WritePageFile(page.id, target, &fileFailed, mainDb(), &error)) {
         if (fileFailed)
@@ -363,7 +374,8 @@ void TMine_MiningPic_F::ShowPage()
             ui::databaseError(this, error);
         return;
     }
-    if (!ImgEdit1->loadFile(target, &error)) {
+    // The viewer names the page's file (not its temporary copy) when a later page fails.
+    if (!ImgEdit1->loadFile(target, &error, page.name)) {
         cannotOpen(this, page.name, error);
         return;
     }
