@@ -191,6 +191,10 @@ TEST_F(CheckTest, BoundaryFaultsReadPlotByPlotMatchTheWholeCheck)
     };
     for (const QString& sql : faultSql)
         m_db->exec(sql);
+    // Two rows with the same corner number come in ID order, not in the order they were stored:
+    // a copy of corner 6 stored last as a second corner 7 repeats corner 6.
+    m_db->exec("insert into MINE_PROSPECT_COORD_APPLY80 (ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, X_COORD, "
+               "Y_COORD) select 0, 10, 3, 1, 7, X_COORD, Y_COORD from MINE_PROSPECT_COORD_APPLY80 where ID=86");
 
     const auto wholeCheck = [&] {
         ApplicationBoundary app;
@@ -203,18 +207,19 @@ TEST_F(CheckTest, BoundaryFaultsReadPlotByPlotMatchTheWholeCheck)
         QStringList faults;
         QString error;
         EXPECT_TRUE(ProjectBoundaryFaults("1", &faults, m_db->db(), &error)) << error.toStdString();
-        return faults;
+        return faults.join('\n').toStdString();
     };
     const QStringList whole = wholeCheck();
     for (const QString& expected : { QStringLiteral("n 80坐标：第1地块第1圈第5号拐点：经度“abc”不是有效的经度"),
              QStringLiteral("n 54坐标：第1地块第1圈第3号拐点：经度“”不是有效的经度"),
-             QStringLiteral("n 54坐标：第1地块第1圈：第20号与第21号拐点重复") })
+             QStringLiteral("n 54坐标：第1地块第1圈：第20号与第21号拐点重复"),
+             QStringLiteral("n 80坐标：第3地块第1圈：第6号与第7号拐点重复") })
         EXPECT_TRUE(whole.contains(expected)) << expected.toStdString() << "\n" << whole.join('\n').toStdString();
     for (const QString& part : { QStringLiteral("第2地块第1圈第5号拐点：经度“"), QStringLiteral("纬度“ 26.3075”"),
              QStringLiteral("（经度和纬度可能填反了）"), QStringLiteral("相交"), QStringLiteral("第2地块与第3地块重叠") })
         EXPECT_TRUE(std::any_of(whole.begin(), whole.end(), [&](const QString& l) { return l.contains(part); }))
             << part.toStdString() << "\n" << whole.join('\n').toStdString();
-    EXPECT_EQ(streamed(), whole);
+    EXPECT_EQ(streamed(), whole.join('\n').toStdString());
 
     // Plot and ring numbers stored as texts or fractions no longer come in order as integers.
     m_db->exec("update MINE_PROSPECT_COORD_APPLY80 set PLOT_ID='x' where PLOT_ID=1");
@@ -222,7 +227,7 @@ TEST_F(CheckTest, BoundaryFaultsReadPlotByPlotMatchTheWholeCheck)
     m_db->exec("update MINE_PROSPECT_COORD_APPLY set CIRCLE_ID='3' where PLOT_ID=2 and POINT_ID>30");
     const QStringList reordered = wholeCheck();
     EXPECT_NE(reordered, whole);
-    EXPECT_EQ(streamed(), reordered);
+    EXPECT_EQ(streamed(), reordered.join('\n').toStdString());
 }
 
 TEST_F(CheckTest, BusinessRulesForFundingAndArchiveNumber)

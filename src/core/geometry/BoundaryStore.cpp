@@ -95,6 +95,69 @@ double packedColumn(sqlite3_stmt* stmt, int column)
     return packedTextValue(sqliteValue(sqlite3_column_value(stmt, column)).toString());
 }
 
+// How a streamed pass over a set ended.
+enum class Pass { Done, Unordered, MayTie };
+
+// One streamed pass of the faults of an application's set. By index, the rows come in the
+// order of the index on APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, without sorting; that is the
+// check's order unless two rows share all those numbers (they must then come in ID order), so
+// such a pass stops (MayTie) at the first two consecutive rows whose numbers are not proven
+// different. Rows whose numbers do not come in order as integers stop a pass (Unordered).
+bool streamSet(sqlite3* handle, int applyId, CoordSystem system, bool byIndex, Pass* pass,
+    QList<BoundaryIssue>* faults, QString* error)
+{
+    SqliteStatement stmt;
+    if (!stmt.prepare(handle,
+            QStringLiteral("select PLOT_ID, CIRCLE_ID, X_COORD, Y_COORD, POINT_ID from %1 where APPLY_ID=? %2")
+                .arg(coordTable(system),
+                    byIndex ? QStringLiteral("order by APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID")
+                            : QLatin1String(RowOrder)),
+            error))
+        return false;
+    sqlite3_stmt* s = stmt.get();
+    sqlite3_bind_int(s, 1, applyId);
+    BoundaryFaultScan scan(system);
+    const auto texts = [s] {
+        return std::pair<QString, QString>(sqliteValue(sqlite3_column_value(s, 2)).toString(),
+            sqliteValue(sqlite3_column_value(s, 3)).toString());
+    };
+    // The previous row's numbers; only integers prove two rows different.
+    constexpr int KeyColumns[] = { 0, 1, 4 };
+    sqlite3_int64 lastKey[3] = {};
+    bool lastIntegers = false;
+    bool first = true;
+    int rc = SQLITE_ROW;
+    *pass = Pass::Done;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        if (byIndex) {
+            bool integers = true;
+            bool differ = false;
+            for (int k = 0; k < 3; ++k) {
+                integers = integers && sqlite3_column_type(s, KeyColumns[k]) == SQLITE_INTEGER;
+                const sqlite3_int64 v = integers ? sqlite3_column_int64(s, KeyColumns[k]) : 0;
+                differ = differ || (integers && lastIntegers && v != lastKey[k]);
+                lastKey[k] = v;
+            }
+            if (!first && !differ) {
+                *pass = Pass::MayTie;
+                return true;
+            }
+            lastIntegers = integers;
+            first = false;
+        }
+        if (!scan.add(intColumn(s, 0), intColumn(s, 1), QPointF(packedColumn(s, 2), packedColumn(s, 3)), texts)) {
+            *pass = Pass::Unordered;
+            return true;
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        setError(error, sqliteError(handle));
+        return false;
+    }
+    *faults = scan.finish();
+    return true;
+}
+
 // The faults of one application's set in `system`. The rows stream from SQLite in plot order,
 // one plot's corners held at a time; a set whose numbers do not come in that order as
 // integers (stored as texts or fractions) is read whole and checked as such.
@@ -102,33 +165,13 @@ bool setFaults(
     int applyId, CoordSystem system, QList<BoundaryIssue>* faults, QSqlDatabase db, QString* error)
 {
     if (sqlite3* handle = sqliteHandle(db)) {
-        SqliteStatement stmt;
-        if (!stmt.prepare(handle,
-                QStringLiteral("select PLOT_ID, CIRCLE_ID, X_COORD, Y_COORD from %1 where APPLY_ID=? %2")
-                    .arg(coordTable(system), QLatin1String(RowOrder)),
-                error))
+        Pass pass = Pass::Done;
+        if (!streamSet(handle, applyId, system, true, &pass, faults, error))
             return false;
-        sqlite3_stmt* s = stmt.get();
-        sqlite3_bind_int(s, 1, applyId);
-        BoundaryFaultScan scan(system);
-        const auto texts = [s] {
-            return std::pair<QString, QString>(sqliteValue(sqlite3_column_value(s, 2)).toString(),
-                sqliteValue(sqlite3_column_value(s, 3)).toString());
-        };
-        bool ordered = true;
-        int rc = SQLITE_ROW;
-        while (ordered && (rc = sqlite3_step(s)) == SQLITE_ROW) {
-            ordered = scan.add(
-                intColumn(s, 0), intColumn(s, 1), QPointF(packedColumn(s, 2), packedColumn(s, 3)), texts);
-        }
-        if (ordered) {
-            if (rc != SQLITE_DONE) {
-                setError(error, sqliteError(handle));
-                return false;
-            }
-            *faults = scan.finish();
+        if (pass == Pass::MayTie && !streamSet(handle, applyId, system, false, &pass, faults, error))
+            return false;
+        if (pass == Pass::Done)
             return true;
-        }
     }
     QHash<int, QList<CoordRow>> rows;
     if (!readRows(system, QStringLiteral("where APPLY_ID=?"), { applyId }, &rows, db, error))
