@@ -171,9 +171,10 @@ TEST_F(CheckTest, BoundaryFaultsReadPlotByPlotMatchTheWholeCheck)
                           packed(26.4 + 0.05 * std::sin(angle)));
     }
     for (const char* table : { "MINE_PROSPECT_COORD_APPLY80", "MINE_PROSPECT_COORD_APPLY" })
-        m_db->exec(QStringLiteral("insert into %1 (ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, X_COORD, Y_COORD) "
-                                  "values %2")
-                       .arg(QLatin1String(table), values.join(',')));
+        m_db->exec(
+            QStringLiteral("insert into %1 (ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, X_COORD, Y_COORD) "
+                           "values %2")
+                .arg(QLatin1String(table), values.join(',')));
     const QStringList faultSql = {
         // 80: no number, seconds of 60, a swapped pair, spaces Qt trims, a plot crossing itself
         "update MINE_PROSPECT_COORD_APPLY80 set X_COORD='abc' where ID=5",
@@ -193,8 +194,9 @@ TEST_F(CheckTest, BoundaryFaultsReadPlotByPlotMatchTheWholeCheck)
         m_db->exec(sql);
     // Two rows with the same corner number come in ID order, not in the order they were stored:
     // a copy of corner 6 stored last as a second corner 7 repeats corner 6.
-    m_db->exec("insert into MINE_PROSPECT_COORD_APPLY80 (ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, X_COORD, "
-               "Y_COORD) select 0, 10, 3, 1, 7, X_COORD, Y_COORD from MINE_PROSPECT_COORD_APPLY80 where ID=86");
+    m_db->exec(
+        "insert into MINE_PROSPECT_COORD_APPLY80 (ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, X_COORD, "
+        "Y_COORD) select 0, 10, 3, 1, 7, X_COORD, Y_COORD from MINE_PROSPECT_COORD_APPLY80 where ID=86");
 
     const auto wholeCheck = [&] {
         ApplicationBoundary app;
@@ -210,15 +212,20 @@ TEST_F(CheckTest, BoundaryFaultsReadPlotByPlotMatchTheWholeCheck)
         return faults.join('\n').toStdString();
     };
     const QStringList whole = wholeCheck();
-    for (const QString& expected : { QStringLiteral("n 80坐标：第1地块第1圈第5号拐点：经度“abc”不是有效的经度"),
-             QStringLiteral("n 54坐标：第1地块第1圈第3号拐点：经度“”不是有效的经度"),
-             QStringLiteral("n 54坐标：第1地块第1圈：第20号与第21号拐点重复"),
-             QStringLiteral("n 80坐标：第3地块第1圈：第6号与第7号拐点重复") })
-        EXPECT_TRUE(whole.contains(expected)) << expected.toStdString() << "\n" << whole.join('\n').toStdString();
-    for (const QString& part : { QStringLiteral("第2地块第1圈第5号拐点：经度“"), QStringLiteral("纬度“ 26.3075”"),
-             QStringLiteral("（经度和纬度可能填反了）"), QStringLiteral("相交"), QStringLiteral("第2地块与第3地块重叠") })
-        EXPECT_TRUE(std::any_of(whole.begin(), whole.end(), [&](const QString& l) { return l.contains(part); }))
-            << part.toStdString() << "\n" << whole.join('\n').toStdString();
+    for (const QString& expected :
+        { QStringLiteral("n 80坐标：第1地块第1圈第5号拐点：经度“abc”不是有效的经度"),
+            QStringLiteral("n 54坐标：第1地块第1圈第3号拐点：经度“”不是有效的经度"),
+            QStringLiteral("n 54坐标：第1地块第1圈：第20号与第21号拐点重复"),
+            QStringLiteral("n 80坐标：第3地块第1圈：第6号与第7号拐点重复") })
+        EXPECT_TRUE(whole.contains(expected)) << expected.toStdString() << "\n"
+                                              << whole.join('\n').toStdString();
+    for (const QString& part : { QStringLiteral("第2地块第1圈第5号拐点：经度“"),
+             QStringLiteral("纬度“ 26.3075”"), QStringLiteral("（经度和纬度可能填反了）"),
+             QStringLiteral("相交"), QStringLiteral("第2地块与第3地块重叠") })
+        EXPECT_TRUE(
+            std::any_of(whole.begin(), whole.end(), [&](const QString& l) { return l.contains(part); }))
+            << part.toStdString() << "\n"
+            << whole.join('\n').toStdString();
     EXPECT_EQ(streamed(), whole.join('\n').toStdString());
 
     // Plot and ring numbers stored as texts or fractions no longer come in order as integers.

@@ -119,7 +119,8 @@ QStringList scannedFaults(const QList<CoordRow>& rows)
     BoundaryFaultScan scan(CoordSystem::Sys80);
     for (const CoordRow& r : rows) {
         const auto texts = [&r] { return std::pair<QString, QString>(r.x, r.y); };
-        EXPECT_TRUE(scan.add(r.plotId, r.circleId, QPointF(packedTextValue(r.x), packedTextValue(r.y)), texts));
+        EXPECT_TRUE(
+            scan.add(r.plotId, r.circleId, QPointF(packedTextValue(r.x), packedTextValue(r.y)), texts));
     }
     return messages(scan.finish());
 }
@@ -435,8 +436,9 @@ TEST(BoundaryFaults, StreamingCheckKeepsTheOrderOfTheWholeCheck)
     const QList<BoundaryIssue> whole = boundaryFaults(rows, CoordSystem::Sys80);
     ASSERT_EQ(kinds(whole),
         QList<BoundaryIssueKind>({ BoundaryIssueKind::OutOfRange, BoundaryIssueKind::OutOfRange,
-            BoundaryIssueKind::SelfIntersection, BoundaryIssueKind::RingOverlap, BoundaryIssueKind::RepeatedCorner,
-            BoundaryIssueKind::TooFewCorners, BoundaryIssueKind::PlotOverlap }))
+            BoundaryIssueKind::SelfIntersection, BoundaryIssueKind::RingOverlap,
+            BoundaryIssueKind::RepeatedCorner, BoundaryIssueKind::TooFewCorners,
+            BoundaryIssueKind::PlotOverlap }))
         << messages(whole).join('\n').toStdString();
     EXPECT_EQ(scannedFaults(rows), messages(whole));
 

@@ -96,8 +96,8 @@ TEST(PackedToDegreesTest, PlainDecimalsReadAsQtReadsThem)
 {
     const auto qtValue = [](const QString& text, bool* ok) { return text.trimmed().toDouble(ok); };
     const auto sameBits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    const char* const plain[] = { "106.3045", "26.0503", "0", "-0", "0.5", "-179.5959", "106",
-        "26.05031255", "0.1", "0.30000000000000004", "123456789012345678901234567890.123456789",
+    const char* const plain[] = { "106.3045", "26.0503", "0", "-0", "0.5", "-179.5959", "106", "26.05031255",
+        "0.1", "0.30000000000000004", "123456789012345678901234567890.123456789",
         "106.30449999999999999999999999", "9007199254740993" };
     for (const char* text : plain) {
         double value = std::nan("");
@@ -107,8 +107,8 @@ TEST(PackedToDegreesTest, PlainDecimalsReadAsQtReadsThem)
         EXPECT_TRUE(sameBits(packedTextValue(QString::fromLatin1(text)), value)) << text;
     }
     // Anything else goes through Qt's reading, whatever it makes of it.
-    const char* const other[] = { "", "-", ".", ".5", "5.", "+5", " 5", "5 ", "1e5", "0x10", "007.5",
-        "1.2.3", "1,5", "nan", "inf", "1234567890123456789012345678901234567890.5" };
+    const char* const other[] = { "", "-", ".", ".5", "5.", "+5", " 5", "5 ", "1e5", "0x10", "007.5", "1.2.3",
+        "1,5", "nan", "inf", "1234567890123456789012345678901234567890.5" };
     for (const char* text : other) {
         double value = 0;
         EXPECT_FALSE(plainDecimalValue(text, &value)) << text;

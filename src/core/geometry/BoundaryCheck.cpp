@@ -107,7 +107,7 @@ bool packedPartsValid(double value)
 // 60 minutes or seconds and more; nothing for a sound row. `value` holds the row's texts as
 // read by packedTextValue; `texts` gives the texts themselves (longitude, latitude), asked for
 // only when the row is at fault. `number` is the row's place in its ring.
-template<typename Texts>
+template <typename Texts>
 std::optional<BoundaryIssue> rangeFault(int plot, int ring, int number, const QPointF& value,
     const BoundarySettings& settings, const Texts& texts)
 {
@@ -792,8 +792,8 @@ BoundaryFaultScan::BoundaryFaultScan(CoordSystem system, const BoundarySettings&
 
 BoundaryFaultScan::~BoundaryFaultScan() = default;
 
-bool BoundaryFaultScan::add(
-    int plotId, int circleId, const QPointF& packed, const std::function<std::pair<QString, QString>()>& texts)
+bool BoundaryFaultScan::add(int plotId, int circleId, const QPointF& packed,
+    const std::function<std::pair<QString, QString>()>& texts)
 {
     Work& w = *m_work;
     if (w.hasPlot) {

@@ -108,7 +108,8 @@ bool streamSet(sqlite3* handle, int applyId, CoordSystem system, bool byIndex, P
 {
     SqliteStatement stmt;
     if (!stmt.prepare(handle,
-            QStringLiteral("select PLOT_ID, CIRCLE_ID, X_COORD, Y_COORD, POINT_ID from %1 where APPLY_ID=? %2")
+            QStringLiteral(
+                "select PLOT_ID, CIRCLE_ID, X_COORD, Y_COORD, POINT_ID from %1 where APPLY_ID=? %2")
                 .arg(coordTable(system),
                     byIndex ? QStringLiteral("order by APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID")
                             : QLatin1String(RowOrder)),
@@ -145,7 +146,8 @@ bool streamSet(sqlite3* handle, int applyId, CoordSystem system, bool byIndex, P
             lastIntegers = integers;
             first = false;
         }
-        if (!scan.add(intColumn(s, 0), intColumn(s, 1), QPointF(packedColumn(s, 2), packedColumn(s, 3)), texts)) {
+        if (!scan.add(
+                intColumn(s, 0), intColumn(s, 1), QPointF(packedColumn(s, 2), packedColumn(s, 3)), texts)) {
             *pass = Pass::Unordered;
             return true;
         }
@@ -161,8 +163,7 @@ bool streamSet(sqlite3* handle, int applyId, CoordSystem system, bool byIndex, P
 // The faults of one application's set in `system`. The rows stream from SQLite in plot order,
 // one plot's corners held at a time; a set whose numbers do not come in that order as
 // integers (stored as texts or fractions) is read whole and checked as such.
-bool setFaults(
-    int applyId, CoordSystem system, QList<BoundaryIssue>* faults, QSqlDatabase db, QString* error)
+bool setFaults(int applyId, CoordSystem system, QList<BoundaryIssue>* faults, QSqlDatabase db, QString* error)
 {
     if (sqlite3* handle = sqliteHandle(db)) {
         Pass pass = Pass::Done;
