@@ -1,6 +1,10 @@
 #include "core/data/Business.h"
 #include "core/exchange/CompletenessCheck.h"
+#include "core/geometry/BoundaryStore.h"
 #include "support/TestSupport.h"
+
+#include <algorithm>
+#include <cmath>
 
 using namespace kq;
 using namespace kq::test;
@@ -140,6 +144,97 @@ TEST_F(CheckTest, FaultyBoundaryIsRefusedWithItsFaults)
     EXPECT_TRUE(faults.first().startsWith(QStringLiteral("n 80坐标：第1地块第1圈")))
         << faults.first().toStdString();
     EXPECT_TRUE(faults.first().contains(QStringLiteral("相交")));
+}
+
+// The export reads the corner rows plot by plot straight from SQLite; its faults must be those
+// of the check over the rows read whole, whatever the stored values look like.
+TEST_F(CheckTest, BoundaryFaultsReadPlotByPlotMatchTheWholeCheck)
+{
+    project(1, Busi::Licence);
+    completeBase(10, 1);
+    // Three plots of 40 corners on circles (whole seconds), in both systems.
+    QStringList values;
+    for (int i = 0; i < 120; ++i) {
+        const double angle = 2 * M_PI * (i % 40) / 40;
+        const auto packed = [](double degrees) {
+            const int s = int(std::lround(degrees * 3600));
+            return QStringLiteral("'%1.%2%3'")
+                .arg(s / 3600)
+                .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+                .arg(s % 60, 2, 10, QLatin1Char('0'));
+        };
+        values << QStringLiteral("(%1, 10, %2, 1, %3, %4, %5)")
+                      .arg(i + 1)
+                      .arg(1 + i / 40)
+                      .arg(1 + i % 40)
+                      .arg(packed(106.4 + 0.2 * (i / 40) + 0.05 * std::cos(angle)),
+                          packed(26.4 + 0.05 * std::sin(angle)));
+    }
+    for (const char* table : { "MINE_PROSPECT_COORD_APPLY80", "MINE_PROSPECT_COORD_APPLY" })
+        m_db->exec(
+            QStringLiteral("insert into %1 (ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, X_COORD, Y_COORD) "
+                           "values %2")
+                .arg(QLatin1String(table), values.join(',')));
+    const QStringList faultSql = {
+        // 80: no number, seconds of 60, a swapped pair, spaces Qt trims, a plot crossing itself
+        "update MINE_PROSPECT_COORD_APPLY80 set X_COORD='abc' where ID=5",
+        "update MINE_PROSPECT_COORD_APPLY80 set Y_COORD=' 26.3075' where ID=45",
+        "update MINE_PROSPECT_COORD_APPLY80 set X_COORD=Y_COORD, Y_COORD=X_COORD where ID=50",
+        "update MINE_PROSPECT_COORD_APPLY80 set X_COORD=X_COORD || '\u3000' where ID=51",
+        "update MINE_PROSPECT_COORD_APPLY80 set X_COORD=(select X_COORD from MINE_PROSPECT_COORD_APPLY80 "
+        "where ID=100) where ID=110",
+        // 54: a NULL, a number stored as such, plot 3 moved onto plot 2, a repeated corner
+        "update MINE_PROSPECT_COORD_APPLY set X_COORD=null where ID=3",
+        "update MINE_PROSPECT_COORD_APPLY set X_COORD=106.5 where ID=4",
+        "update MINE_PROSPECT_COORD_APPLY set X_COORD=(select b.X_COORD from MINE_PROSPECT_COORD_APPLY b "
+        "where b.ID=MINE_PROSPECT_COORD_APPLY.ID-35) where PLOT_ID=3",
+        "update MINE_PROSPECT_COORD_APPLY set X_COORD='106.3000', Y_COORD='26.3000' where ID in (20, 21)",
+    };
+    for (const QString& sql : faultSql)
+        m_db->exec(sql);
+    // Two rows with the same corner number come in ID order, not in the order they were stored:
+    // a copy of corner 6 stored last as a second corner 7 repeats corner 6.
+    m_db->exec(
+        "insert into MINE_PROSPECT_COORD_APPLY80 (ID, APPLY_ID, PLOT_ID, CIRCLE_ID, POINT_ID, X_COORD, "
+        "Y_COORD) select 0, 10, 3, 1, 7, X_COORD, Y_COORD from MINE_PROSPECT_COORD_APPLY80 where ID=86");
+
+    const auto wholeCheck = [&] {
+        ApplicationBoundary app;
+        bool found = false;
+        EXPECT_TRUE(ReadApplicationBoundary(10, &app, &found, m_db->db()));
+        EXPECT_TRUE(found);
+        return boundaryFaultLines(app);
+    };
+    const auto streamed = [&] {
+        QStringList faults;
+        QString error;
+        EXPECT_TRUE(ProjectBoundaryFaults("1", &faults, m_db->db(), &error)) << error.toStdString();
+        return faults.join('\n').toStdString();
+    };
+    const QStringList whole = wholeCheck();
+    for (const QString& expected :
+        { QStringLiteral("n 80坐标：第1地块第1圈第5号拐点：经度“abc”不是有效的经度"),
+            QStringLiteral("n 54坐标：第1地块第1圈第3号拐点：经度“”不是有效的经度"),
+            QStringLiteral("n 54坐标：第1地块第1圈：第20号与第21号拐点重复"),
+            QStringLiteral("n 80坐标：第3地块第1圈：第6号与第7号拐点重复") })
+        EXPECT_TRUE(whole.contains(expected)) << expected.toStdString() << "\n"
+                                              << whole.join('\n').toStdString();
+    for (const QString& part : { QStringLiteral("第2地块第1圈第5号拐点：经度“"),
+             QStringLiteral("纬度“ 26.3075”"), QStringLiteral("（经度和纬度可能填反了）"),
+             QStringLiteral("相交"), QStringLiteral("第2地块与第3地块重叠") })
+        EXPECT_TRUE(
+            std::any_of(whole.begin(), whole.end(), [&](const QString& l) { return l.contains(part); }))
+            << part.toStdString() << "\n"
+            << whole.join('\n').toStdString();
+    EXPECT_EQ(streamed(), whole.join('\n').toStdString());
+
+    // Plot and ring numbers stored as texts or fractions no longer come in order as integers.
+    m_db->exec("update MINE_PROSPECT_COORD_APPLY80 set PLOT_ID='x' where PLOT_ID=1");
+    m_db->exec("update MINE_PROSPECT_COORD_APPLY set CIRCLE_ID=2.6 where PLOT_ID=2 and POINT_ID>20");
+    m_db->exec("update MINE_PROSPECT_COORD_APPLY set CIRCLE_ID='3' where PLOT_ID=2 and POINT_ID>30");
+    const QStringList reordered = wholeCheck();
+    EXPECT_NE(reordered, whole);
+    EXPECT_EQ(streamed(), reordered.join('\n').toStdString());
 }
 
 TEST_F(CheckTest, BusinessRulesForFundingAndArchiveNumber)

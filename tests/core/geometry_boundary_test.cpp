@@ -105,6 +105,26 @@ const BoundaryIssue* find(const QList<BoundaryIssue>& issues, BoundaryIssueKind 
     return nullptr;
 }
 
+QStringList messages(const QList<BoundaryIssue>& issues)
+{
+    QStringList out;
+    for (const BoundaryIssue& i : issues)
+        out << i.message;
+    return out;
+}
+
+// The faults of rows given one at a time to the export's streaming check, as messages.
+QStringList scannedFaults(const QList<CoordRow>& rows)
+{
+    BoundaryFaultScan scan(CoordSystem::Sys80);
+    for (const CoordRow& r : rows) {
+        const auto texts = [&r] { return std::pair<QString, QString>(r.x, r.y); };
+        EXPECT_TRUE(
+            scan.add(r.plotId, r.circleId, QPointF(packedTextValue(r.x), packedTextValue(r.y)), texts));
+    }
+    return messages(scan.finish());
+}
+
 struct AreaCase
 {
     const char* name;
@@ -341,11 +361,10 @@ TEST(BoundaryFaults, EachFaultIsFoundAndNamed)
         EXPECT_EQ(issue->plot, 1);
         EXPECT_FALSE(issue->message.isEmpty());
         EXPECT_TRUE(issue->isFault());
-        // The export's check finds the same faults in the same order without measuring.
-        QStringList exportFaults;
-        for (const BoundaryIssue& f : boundaryFaults(rows, CoordSystem::Sys80))
-            exportFaults << f.message;
-        EXPECT_EQ(exportFaults, r.faultLines());
+        // The export's check finds the same faults in the same order without measuring, and
+        // so does its streaming form.
+        EXPECT_EQ(messages(boundaryFaults(rows, CoordSystem::Sys80)), r.faultLines());
+        EXPECT_EQ(scannedFaults(rows), r.faultLines());
     }
 }
 
@@ -394,7 +413,42 @@ TEST(BoundaryFaults, ClosingCornerIsAcceptedAndBadValuesAreOutOfRange)
         ASSERT_NE(issue, nullptr);
         EXPECT_EQ(issue->corners, QList<int>({ 3 }));
         EXPECT_EQ(issue->message.contains(QStringLiteral("填反")), bad.swapHint);
+        EXPECT_EQ(scannedFaults(rows), r.faultLines());
     }
+}
+
+TEST(BoundaryFaults, StreamingCheckKeepsTheOrderOfTheWholeCheck)
+{
+    // Faults of every kind over several plots: the rows' own faults (here in the last plots)
+    // come first, then each plot's, then the overlaps between plots.
+    QList<CoordRow> rows;
+    addRing(rows, 1, 1, { { 0, 0 }, { 2, 2 }, { 2, 0 }, { 0, 2 } });
+    addRing(rows, 2, 1, rect(10, 0, 14, 4));
+    addRing(rows, 2, 2, rect(12, 2, 16, 6));
+    addRing(rows, 3, 1, rect(20, 0, 24, 4));
+    addRing(rows, 3, 2, rect(21, 1, 22, 2)); // a hole
+    addRing(rows, 4, 1, rect(23, 3, 26, 6));
+    addRing(rows, 5, 1, { { 30, 0 }, { 32, 0 }, { 32, 0 }, { 32, 2 }, { 30, 2 }, { 30, 0 } });
+    addRing(rows, 6, 1, { { 50, 0 }, { 52, 0 }, { 50, 0 }, { 52, 0 } });
+    addRing(rows, 7, 1, rect(40, 0, 42, 2));
+    rows[rows.size() - 2].x = QStringLiteral("abc");
+    rows[rows.size() - 1].y = QStringLiteral(" 26.3075");
+    const QList<BoundaryIssue> whole = boundaryFaults(rows, CoordSystem::Sys80);
+    ASSERT_EQ(kinds(whole),
+        QList<BoundaryIssueKind>({ BoundaryIssueKind::OutOfRange, BoundaryIssueKind::OutOfRange,
+            BoundaryIssueKind::SelfIntersection, BoundaryIssueKind::RingOverlap,
+            BoundaryIssueKind::RepeatedCorner, BoundaryIssueKind::TooFewCorners,
+            BoundaryIssueKind::PlotOverlap }))
+        << messages(whole).join('\n').toStdString();
+    EXPECT_EQ(scannedFaults(rows), messages(whole));
+
+    // Rows out of plot or ring order are not taken.
+    BoundaryFaultScan scan(CoordSystem::Sys80);
+    const auto none = [] { return std::pair<QString, QString>(); };
+    EXPECT_TRUE(scan.add(2, 2, QPointF(106.3, 26.3), none));
+    EXPECT_FALSE(scan.add(2, 1, QPointF(106.3, 26.3), none));
+    EXPECT_FALSE(scan.add(1, 3, QPointF(106.3, 26.3), none));
+    EXPECT_TRUE(scan.add(3, 1, QPointF(106.3, 26.3), none));
 }
 
 TEST(BoundaryWarnings, CornersOutsideTheProvince)

@@ -4,6 +4,7 @@
 #include "core/geometry/PlotView.h"
 
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace kq;
@@ -86,6 +87,47 @@ TEST(PackedToDegreesTest, StoredTexts)
             EXPECT_NEAR(degrees, c.degrees, 1e-9) << c.text;
         else
             EXPECT_EQ(degrees, -1) << c.text;
+    }
+}
+
+// The quick reading of plain decimals must give what Qt's reading gives, to the bit, and take
+// nothing else.
+TEST(PackedToDegreesTest, PlainDecimalsReadAsQtReadsThem)
+{
+    const auto qtValue = [](const QString& text, bool* ok) { return text.trimmed().toDouble(ok); };
+    const auto sameBits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const char* const plain[] = { "106.3045", "26.0503", "0", "-0", "0.5", "-179.5959", "106", "26.05031255",
+        "0.1", "0.30000000000000004", "123456789012345678901234567890.123456789",
+        "106.30449999999999999999999999", "9007199254740993" };
+    for (const char* text : plain) {
+        double value = std::nan("");
+        ASSERT_TRUE(plainDecimalValue(text, &value)) << text;
+        bool ok = false;
+        EXPECT_TRUE(sameBits(value, qtValue(QString::fromLatin1(text), &ok)) && ok) << text;
+        EXPECT_TRUE(sameBits(packedTextValue(QString::fromLatin1(text)), value)) << text;
+    }
+    // Anything else goes through Qt's reading, whatever it makes of it.
+    const char* const other[] = { "", "-", ".", ".5", "5.", "+5", " 5", "5 ", "1e5", "0x10", "007.5", "1.2.3",
+        "1,5", "nan", "inf", "1234567890123456789012345678901234567890.5" };
+    for (const char* text : other) {
+        double value = 0;
+        EXPECT_FALSE(plainDecimalValue(text, &value)) << text;
+        bool ok = false;
+        const double qt = qtValue(QString::fromLatin1(text), &ok);
+        const double ours = packedTextValue(QString::fromLatin1(text));
+        EXPECT_TRUE(ok ? sameBits(ours, qt) : std::isnan(ours)) << text;
+    }
+    // Every whole-second coordinate of a degree, and seconds with decimals.
+    for (int s = 0; s < 3600 * 100; s += 7) {
+        const QString text = QStringLiteral("%1.%2%3%4")
+                                 .arg(106 + s / 360000)
+                                 .arg(s / 6000 % 60, 2, 10, QLatin1Char('0'))
+                                 .arg(s / 100 % 60, 2, 10, QLatin1Char('0'))
+                                 .arg(s % 100, 2, 10, QLatin1Char('0'));
+        double value = 0;
+        ASSERT_TRUE(plainDecimalValue(text.toStdString(), &value)) << text.toStdString();
+        bool ok = false;
+        ASSERT_TRUE(sameBits(value, qtValue(text, &ok))) << text.toStdString();
     }
 }
 

@@ -103,45 +103,56 @@ bool packedPartsValid(double value)
     return m < 60.0 && s < 60.0;
 }
 
-// Rows whose values are no coordinate: not a number, beyond the globe, or with 60 minutes
-// or seconds and more. Corner numbers count the ring's rows, as buildPlotSet numbers them.
-// `packed` holds the rows' texts as read by packedTextValue.
+// The fault of a row whose values are no coordinate: not a number, beyond the globe, or with
+// 60 minutes or seconds and more; nothing for a sound row. `value` holds the row's texts as
+// read by packedTextValue; `texts` gives the texts themselves (longitude, latitude), asked for
+// only when the row is at fault. `number` is the row's place in its ring.
+template <typename Texts>
+std::optional<BoundaryIssue> rangeFault(int plot, int ring, int number, const QPointF& value,
+    const BoundarySettings& settings, const Texts& texts)
+{
+    double x = 0, y = 0;
+    const bool xOk = packedValueToDegrees(value.x(), 180.0, &x);
+    const bool yOk = packedValueToDegrees(value.y(), 90.0, &y);
+    if (xOk && yOk && packedPartsValid(value.x()) && packedPartsValid(value.y()))
+        return std::nullopt;
+    const auto [textX, textY] = texts();
+    QString why;
+    if (!xOk)
+        why = QStringLiteral("经度“%1”不是有效的经度").arg(textX);
+    else if (!yOk)
+        why = QStringLiteral("纬度“%1”不是有效的纬度").arg(textY);
+    else
+        why = QStringLiteral("经度“%1”或纬度“%2”的分或秒不小于60").arg(textX, textY);
+    double sx = 0, sy = 0;
+    if (packedValueToDegrees(value.y(), 180.0, &sx) && packedValueToDegrees(value.x(), 90.0, &sy)
+        && settings.province.contains(QPointF(sx, sy)))
+        why += QStringLiteral("（经度和纬度可能填反了）");
+    BoundaryIssue issue;
+    issue.kind = BoundaryIssueKind::OutOfRange;
+    issue.plot = plot;
+    issue.ring = ring;
+    issue.corners = { number };
+    issue.message = QStringLiteral("%1第%2号拐点：%3").arg(plotRingName(plot, ring)).arg(number).arg(why);
+    if (xOk && yOk)
+        issue.spots << QPointF(x, y);
+    return issue;
+}
+
+// The faults of rows whose values are no coordinate (rangeFault). Corner numbers count the
+// ring's rows, as buildPlotSet numbers them. `packed` holds the rows' texts as read by
+// packedTextValue.
 void checkRanges(const QList<CoordRow>& rows, const QList<QPointF>& packed, const BoundarySettings& settings,
-    BoundaryReport* report)
+    QList<BoundaryIssue>* faults)
 {
     QHash<QPair<int, int>, int> seen;
     for (qsizetype k = 0; k < rows.size(); ++k) {
         const CoordRow& row = rows.at(k);
-        const QPointF value = packed.at(k);
         const int number = ++seen[qMakePair(row.plotId, row.circleId)];
-        double x = 0, y = 0;
-        const bool xOk = packedValueToDegrees(value.x(), 180.0, &x);
-        const bool yOk = packedValueToDegrees(value.y(), 90.0, &y);
-        QString why;
-        if (!xOk)
-            why = QStringLiteral("经度“%1”不是有效的经度").arg(row.x);
-        else if (!yOk)
-            why = QStringLiteral("纬度“%1”不是有效的纬度").arg(row.y);
-        else if (!packedPartsValid(value.x()) || !packedPartsValid(value.y()))
-            why = QStringLiteral("经度“%1”或纬度“%2”的分或秒不小于60").arg(row.x, row.y);
-        if (why.isEmpty())
-            continue;
-        double sx = 0, sy = 0;
-        if (packedValueToDegrees(value.y(), 180.0, &sx) && packedValueToDegrees(value.x(), 90.0, &sy)
-            && settings.province.contains(QPointF(sx, sy)))
-            why += QStringLiteral("（经度和纬度可能填反了）");
-        BoundaryIssue issue;
-        issue.kind = BoundaryIssueKind::OutOfRange;
-        issue.plot = row.plotId;
-        issue.ring = row.circleId;
-        issue.corners = { number };
-        issue.message = QStringLiteral("%1第%2号拐点：%3")
-                            .arg(plotRingName(row.plotId, row.circleId))
-                            .arg(number)
-                            .arg(why);
-        if (xOk && yOk)
-            issue.spots << QPointF(x, y);
-        report->faults << issue;
+        const auto texts = [&row] { return std::pair<QString, QString>(row.x, row.y); };
+        if (std::optional<BoundaryIssue> fault
+            = rangeFault(row.plotId, row.circleId, number, packed.at(k), settings, texts))
+            *faults << *fault;
     }
 }
 
@@ -550,97 +561,125 @@ BoundarySettings loadBoundarySettings(const QString& iniPath)
 
 namespace {
 
-// The check to the depth asked for (see Depth); only Faults and Full report faults.
-BoundaryReport analyse(
-    const QList<CoordRow>& rows, CoordSystem system, const BoundarySettings& settings, Depth depth)
+// The check of one set to the depth asked for (see Depth), plot by plot; only Faults and Full
+// report faults. The rows' own faults (rangeFault) are gathered apart, so the faults come out
+// as those of the rows, then each plot's own, then the plots overlapping each other.
+class Analysis
 {
-    BoundaryReport report;
-    report.system = system;
-    report.applyId = rows.isEmpty() ? 0 : rows.first().applyId;
-    QList<QPointF> packed; // each text read once
-    packed.reserve(rows.size());
-    for (const CoordRow& row : rows)
-        packed << QPointF(packedTextValue(row.x), packedTextValue(row.y));
-    if (depth == Depth::Faults || depth == Depth::Full)
-        checkRanges(rows, packed, settings, &report);
-
-    const PlotSet set = buildPlotSet(rows, packed);
-    geos::Context ctx;
-    std::vector<PlotWork> plots;
-    QHash<qint64, int> touchedBy; // cell → number of plots sharing area with it
-    QSet<qint64> wholeInOne; // cells one plot covers alone
-    bool blocksCounted = true;
-    for (const Plot& plot : set.plots) {
-        std::vector<RingWork> rings;
-        for (const PlotRing& ring : plot.rings)
-            rings.push_back(prepareRing(ctx, plot.plotId, ring, system, settings, depth, &report));
-        assignRoles(ctx, plot.plotId, rings, system, &report);
-
-        PlotArea area;
-        area.plot = plot.plotId;
-        std::vector<geos::Geom> polygons;
-        const bool measure = depth == Depth::Shapes || depth == Depth::Full;
-        const bool outline = depth != Depth::Faults;
-        for (size_t k = 0; k < rings.size(); ++k) {
-            RingWork& ring = rings[k];
-            if (!ring.usable || ring.role == RingRole::Hole)
-                continue;
-            QList<QList<QPointF>> holes;
-            QList<DegreeRing> shape { DegreeRing(ring.degrees) };
-            if (measure)
-                area.areaM2 += ringArea(ring, system);
-            for (RingWork& hole : rings) {
-                if (hole.usable && hole.role == RingRole::Hole && hole.parent == int(k)) {
-                    holes << hole.plane;
-                    shape << DegreeRing(hole.degrees);
-                    if (measure)
-                        area.areaM2 -= ringArea(hole, system);
-                }
-            }
-            if (outline)
-                area.polygons << shape;
-            if (depth != Depth::Faults && depth != Depth::Full)
-                continue;
-            if (geos::Geom p = geos::polygon(ctx, ring.plane, holes))
-                polygons.push_back(std::move(p));
-        }
-
-        PlotWork work;
-        work.plotId = plot.plotId;
-        if (!polygons.empty()) {
-            work.geometry = geos::multiPolygon(ctx, std::move(polygons));
-            if (GEOSisValid_r(ctx.handle(), work.geometry.get()) != 1)
-                work.geometry = geos::own(ctx, GEOSMakeValid_r(ctx.handle(), work.geometry.get()));
-            work.hasArea = work.geometry
-                && geos::bounds(ctx, work.geometry.get(), &work.xmin, &work.ymin, &work.xmax, &work.ymax);
-        }
-        if (work.hasArea && depth == Depth::Full) {
-            QSet<qint64> touched, whole;
-            if (countBlocks(ctx, work, system, &touched, &whole)) {
-                area.blocksTouched = int(touched.size());
-                area.blocksWhole = int(whole.size());
-                for (qint64 key : std::as_const(touched))
-                    ++touchedBy[key];
-                wholeInOne.unite(whole);
-            } else {
-                area.blocksTouched = area.blocksWhole = -1;
-                blocksCounted = false;
-            }
-        }
-        report.areaM2 += area.areaM2;
-        report.plots << area;
-        plots.push_back(std::move(work));
+public:
+    Analysis(CoordSystem system, const BoundarySettings& settings, Depth depth)
+        : m_system(system)
+        , m_settings(settings)
+        , m_depth(depth)
+    {
+        m_report.system = system;
     }
-    if (depth != Depth::Faults && depth != Depth::Full)
-        return report;
 
-    // Plots overlapping each other: more than one layer of the same ground.
-    for (size_t a = 0; a < plots.size(); ++a) {
-        for (size_t b = a + 1; b < plots.size(); ++b) {
-            const PlotWork& p = plots[a];
-            const PlotWork& q = plots[b];
-            if (!p.hasArea || !q.hasArea || p.xmax < q.xmin || q.xmax < p.xmin || p.ymax < q.ymin
-                || q.ymax < p.ymin)
+    BoundaryReport& report() { return m_report; }
+    QList<BoundaryIssue>& rowFaults() { return m_rowFaults; }
+    void addPlot(const Plot& plot);
+    BoundaryReport finish();
+
+private:
+    void checkOverlaps();
+    void countAllBlocks();
+
+    CoordSystem m_system;
+    const BoundarySettings& m_settings;
+    Depth m_depth;
+    geos::Context m_ctx;
+    BoundaryReport m_report;
+    QList<BoundaryIssue> m_rowFaults;
+    std::vector<PlotWork> m_plots; // the polygons the overlaps and shared blocks need
+    QHash<qint64, int> m_touchedBy; // cell → number of plots sharing area with it
+    QSet<qint64> m_wholeInOne; // cells one plot covers alone
+    bool m_blocksCounted = true;
+};
+
+// One plot's rings, roles, area and blocks; its rings' work is released on return.
+void Analysis::addPlot(const Plot& plot)
+{
+    const geos::Context& ctx = m_ctx;
+    std::vector<RingWork> rings;
+    rings.reserve(size_t(plot.rings.size()));
+    for (const PlotRing& ring : plot.rings)
+        rings.push_back(prepareRing(ctx, plot.plotId, ring, m_system, m_settings, m_depth, &m_report));
+    assignRoles(ctx, plot.plotId, rings, m_system, &m_report);
+
+    PlotArea area;
+    area.plot = plot.plotId;
+    std::vector<geos::Geom> polygons;
+    const bool measure = m_depth == Depth::Shapes || m_depth == Depth::Full;
+    const bool outline = m_depth != Depth::Faults;
+    for (size_t k = 0; k < rings.size(); ++k) {
+        RingWork& ring = rings[k];
+        if (!ring.usable || ring.role == RingRole::Hole)
+            continue;
+        QList<QList<QPointF>> holes;
+        QList<DegreeRing> shape;
+        if (outline)
+            shape << DegreeRing(ring.degrees);
+        if (measure)
+            area.areaM2 += ringArea(ring, m_system);
+        for (RingWork& hole : rings) {
+            if (hole.usable && hole.role == RingRole::Hole && hole.parent == int(k)) {
+                holes << hole.plane;
+                if (outline)
+                    shape << DegreeRing(hole.degrees);
+                if (measure)
+                    area.areaM2 -= ringArea(hole, m_system);
+            }
+        }
+        if (outline)
+            area.polygons << shape;
+        if (m_depth != Depth::Faults && m_depth != Depth::Full)
+            continue;
+        // A ring without holes is already the polygon.
+        if (holes.isEmpty()) {
+            polygons.push_back(std::move(ring.polygon));
+        } else if (geos::Geom p = geos::polygon(ctx, ring.plane, holes)) {
+            polygons.push_back(std::move(p));
+        }
+    }
+    rings.clear();
+
+    PlotWork work;
+    work.plotId = plot.plotId;
+    if (!polygons.empty()) {
+        work.geometry = geos::multiPolygon(ctx, std::move(polygons));
+        if (GEOSisValid_r(ctx.handle(), work.geometry.get()) != 1)
+            work.geometry = geos::own(ctx, GEOSMakeValid_r(ctx.handle(), work.geometry.get()));
+        work.hasArea = work.geometry
+            && geos::bounds(ctx, work.geometry.get(), &work.xmin, &work.ymin, &work.xmax, &work.ymax);
+    }
+    if (work.hasArea && m_depth == Depth::Full) {
+        QSet<qint64> touched, whole;
+        if (countBlocks(ctx, work, m_system, &touched, &whole)) {
+            area.blocksTouched = int(touched.size());
+            area.blocksWhole = int(whole.size());
+            for (qint64 key : std::as_const(touched))
+                ++m_touchedBy[key];
+            m_wholeInOne.unite(whole);
+        } else {
+            area.blocksTouched = area.blocksWhole = -1;
+            m_blocksCounted = false;
+        }
+    }
+    m_report.areaM2 += area.areaM2;
+    m_report.plots << area;
+    if (work.hasArea)
+        m_plots.push_back(std::move(work));
+}
+
+// Plots overlapping each other: more than one layer of the same ground.
+void Analysis::checkOverlaps()
+{
+    const geos::Context& ctx = m_ctx;
+    for (size_t a = 0; a < m_plots.size(); ++a) {
+        for (size_t b = a + 1; b < m_plots.size(); ++b) {
+            const PlotWork& p = m_plots[a];
+            const PlotWork& q = m_plots[b];
+            if (p.xmax < q.xmin || q.xmax < p.xmin || p.ymax < q.ymin || q.ymax < p.ymin)
                 continue;
             if (!geos::interiorsMeet(ctx, p.geometry.get(), q.geometry.get()))
                 continue;
@@ -650,63 +689,152 @@ BoundaryReport analyse(
             issue.otherPlot = q.plotId;
             geos::Geom overlap
                 = geos::own(ctx, GEOSIntersection_r(ctx.handle(), p.geometry.get(), q.geometry.get()));
-            const double m2 = planeArea(ctx, overlap.get(), system, &issue.areas);
+            const double m2 = planeArea(ctx, overlap.get(), m_system, &issue.areas);
             issue.overlapKm2 = areaKm2(m2);
             issue.message = QStringLiteral("第%1地块与第%2地块重叠，重叠面积 %3 平方千米")
                                 .arg(p.plotId)
                                 .arg(q.plotId)
                                 .arg(km2Text(m2));
-            report.faults << issue;
+            m_report.faults << issue;
         }
     }
+}
 
-    if (depth == Depth::Faults)
-        return report;
-
-    // Blocks of all plots together: a cell shared by two plots counts once, and is whole
-    // when the plots together cover it.
-    report.blocksTouched = blocksCounted ? int(touchedBy.size()) : -1;
-    if (!blocksCounted) {
+// Blocks of all plots together: a cell shared by two plots counts once, and is whole when the
+// plots together cover it.
+void Analysis::countAllBlocks()
+{
+    const geos::Context& ctx = m_ctx;
+    BoundaryReport& report = m_report;
+    report.blocksTouched = m_blocksCounted ? int(m_touchedBy.size()) : -1;
+    if (!m_blocksCounted) {
         report.blocksWhole = -1;
-        return report;
+        return;
     }
     // A cell one plot covers is whole; one that a single plot touches without covering is
     // not. Only cells several plots share, none covering it alone, are tested against the
     // union of the plots.
-    report.blocksWhole = int(wholeInOne.size());
+    report.blocksWhole = int(m_wholeInOne.size());
     QList<qint64> shared;
-    for (auto it = touchedBy.cbegin(); it != touchedBy.cend(); ++it) {
-        if (it.value() > 1 && !wholeInOne.contains(it.key()))
+    for (auto it = m_touchedBy.cbegin(); it != m_touchedBy.cend(); ++it) {
+        if (it.value() > 1 && !m_wholeInOne.contains(it.key()))
             shared << it.key();
     }
-    if (!shared.isEmpty()) {
-        std::vector<geos::Geom> parts;
-        for (const PlotWork& p : plots) {
-            if (p.hasArea)
-                parts.push_back(geos::own(ctx, GEOSGeom_clone_r(ctx.handle(), p.geometry.get())));
-        }
-        std::vector<GEOSGeometry*> raw;
-        for (geos::Geom& g : parts)
-            raw.push_back(g.release());
-        geos::Geom all = geos::own(ctx,
-            GEOSGeom_createCollection_r(
-                ctx.handle(), GEOS_GEOMETRYCOLLECTION, raw.data(), unsigned(raw.size())));
-        geos::Geom merged = geos::own(ctx, GEOSUnaryUnion_r(ctx.handle(), all.get()));
-        geos::Prepared prepared = geos::prepare(ctx, merged.get());
-        for (qint64 key : std::as_const(shared)) {
-            const qint64 j = key / 100000 - (key % 100000 < 0 ? 1 : 0);
-            const qint64 i = key - j * 100000;
-            const double y0 = toRhumbPlane(QPointF(0, double(j) / 60.0), system).y();
-            const double y1 = toRhumbPlane(QPointF(0, double(j + 1) / 60.0), system).y();
-            geos::Geom cell = geos::rectangle(ctx, double(i) / 60.0, y0, double(i + 1) / 60.0, y1);
-            if (prepared && GEOSPreparedCovers_r(ctx.handle(), prepared.get(), cell.get()) == 1)
-                ++report.blocksWhole;
-        }
+    if (shared.isEmpty())
+        return;
+    std::vector<GEOSGeometry*> raw;
+    for (const PlotWork& p : m_plots)
+        raw.push_back(GEOSGeom_clone_r(ctx.handle(), p.geometry.get()));
+    geos::Geom all = geos::own(ctx,
+        GEOSGeom_createCollection_r(ctx.handle(), GEOS_GEOMETRYCOLLECTION, raw.data(), unsigned(raw.size())));
+    geos::Geom merged = geos::own(ctx, GEOSUnaryUnion_r(ctx.handle(), all.get()));
+    geos::Prepared prepared = geos::prepare(ctx, merged.get());
+    for (qint64 key : std::as_const(shared)) {
+        const qint64 j = key / 100000 - (key % 100000 < 0 ? 1 : 0);
+        const qint64 i = key - j * 100000;
+        const double y0 = toRhumbPlane(QPointF(0, double(j) / 60.0), m_system).y();
+        const double y1 = toRhumbPlane(QPointF(0, double(j + 1) / 60.0), m_system).y();
+        geos::Geom cell = geos::rectangle(ctx, double(i) / 60.0, y0, double(i + 1) / 60.0, y1);
+        if (prepared && GEOSPreparedCovers_r(ctx.handle(), prepared.get(), cell.get()) == 1)
+            ++report.blocksWhole;
     }
-    return report;
+}
+
+BoundaryReport Analysis::finish()
+{
+    if (m_depth == Depth::Faults || m_depth == Depth::Full)
+        checkOverlaps();
+    if (m_depth == Depth::Full)
+        countAllBlocks();
+    m_rowFaults << m_report.faults;
+    m_report.faults = std::move(m_rowFaults);
+    m_plots.clear();
+    return std::move(m_report);
+}
+
+BoundaryReport analyse(
+    const QList<CoordRow>& rows, CoordSystem system, const BoundarySettings& settings, Depth depth)
+{
+    Analysis analysis(system, settings, depth);
+    analysis.report().applyId = rows.isEmpty() ? 0 : rows.first().applyId;
+    QList<QPointF> packed; // each text read once
+    packed.reserve(rows.size());
+    for (const CoordRow& row : rows)
+        packed << QPointF(packedTextValue(row.x), packedTextValue(row.y));
+    if (depth == Depth::Faults || depth == Depth::Full)
+        checkRanges(rows, packed, settings, &analysis.rowFaults());
+    for (const Plot& plot : buildPlotSet(rows, packed).plots)
+        analysis.addPlot(plot);
+    return analysis.finish();
 }
 
 } // namespace
+
+struct BoundaryFaultScan::Work
+{
+    BoundarySettings settings;
+    Analysis analysis;
+    Plot plot; // the plot being read
+    bool hasPlot = false;
+    int rowsInRing = 0;
+
+    Work(CoordSystem system, const BoundarySettings& s)
+        : settings(s)
+        , analysis(system, settings, Depth::Faults)
+    {
+    }
+};
+
+BoundaryFaultScan::BoundaryFaultScan(CoordSystem system, const BoundarySettings& settings)
+    : m_work(std::make_unique<Work>(system, settings))
+{
+}
+
+BoundaryFaultScan::~BoundaryFaultScan() = default;
+
+bool BoundaryFaultScan::add(int plotId, int circleId, const QPointF& packed,
+    const std::function<std::pair<QString, QString>()>& texts)
+{
+    Work& w = *m_work;
+    if (w.hasPlot) {
+        const int lastRing = w.plot.rings.last().circleId;
+        if (plotId < w.plot.plotId || (plotId == w.plot.plotId && circleId < lastRing))
+            return false;
+        if (plotId != w.plot.plotId) {
+            w.analysis.addPlot(w.plot);
+            w.plot = Plot();
+            w.hasPlot = false;
+        }
+    }
+    if (!w.hasPlot) {
+        w.plot.plotId = plotId;
+        w.hasPlot = true;
+    }
+    if (w.plot.rings.isEmpty() || w.plot.rings.last().circleId != circleId) {
+        PlotRing ring;
+        ring.circleId = circleId;
+        w.plot.rings << ring;
+        w.rowsInRing = 0;
+    }
+    const int number = ++w.rowsInRing;
+    PlotVertex v;
+    v.number = number;
+    if (packedValueToDegrees(packed.x(), 180.0, &v.x) && packedValueToDegrees(packed.y(), 90.0, &v.y))
+        w.plot.rings.last().vertices << v;
+    if (std::optional<BoundaryIssue> fault = rangeFault(plotId, circleId, number, packed, w.settings, texts))
+        w.analysis.rowFaults() << *fault;
+    return true;
+}
+
+QList<BoundaryIssue> BoundaryFaultScan::finish()
+{
+    Work& w = *m_work;
+    if (w.hasPlot)
+        w.analysis.addPlot(w.plot);
+    w.plot = Plot();
+    w.hasPlot = false;
+    return w.analysis.finish().faults;
+}
 
 BoundaryReport checkBoundary(
     const QList<CoordRow>& rows, CoordSystem system, const BoundarySettings& settings)

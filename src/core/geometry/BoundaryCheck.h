@@ -4,7 +4,10 @@
 #include "core/geometry/CoordRow.h"
 
 #include <QRectF>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace kq {
 
@@ -54,6 +57,32 @@ BoundaryReport checkBoundary(
 // an export refuses.
 QList<BoundaryIssue> boundaryFaults(
     const QList<CoordRow>& rows, CoordSystem system, const BoundarySettings& settings = {});
+// boundaryFaults over rows given one at a time, as a database query streams them: it holds the
+// corners of one plot (as numbers, not texts) and the polygons of the plots checked so far,
+// never every row.
+class BoundaryFaultScan
+{
+public:
+    explicit BoundaryFaultScan(CoordSystem system, const BoundarySettings& settings = {});
+    ~BoundaryFaultScan();
+    BoundaryFaultScan(const BoundaryFaultScan&) = delete;
+    BoundaryFaultScan& operator=(const BoundaryFaultScan&) = delete;
+
+    // The next row: its plot and ring numbers and its longitude and latitude texts as
+    // packedTextValue reads them. `texts` gives the texts themselves (longitude, latitude); it is
+    // called only for a row whose values are no coordinate. Rows come ordered by plot, ring
+    // and corner; a row whose plot, or ring within the same plot, is lower than the previous
+    // row's is not taken (false): such rows must be checked as a whole with boundaryFaults.
+    bool add(int plotId, int circleId, const QPointF& packed,
+        const std::function<std::pair<QString, QString>()>& texts);
+    // The faults, as boundaryFaults gives them for the same rows.
+    QList<BoundaryIssue> finish();
+
+private:
+    struct Work;
+    std::unique_ptr<Work> m_work;
+};
+
 // The plots' polygons and areas by the ring rule alone (no blocks, no overlaps): what an
 // export or a print needs of a boundary already checked.
 QList<PlotArea> plotShapes(const QList<CoordRow>& rows, CoordSystem system);

@@ -1,6 +1,7 @@
 #include "core/geometry/PlotGeometry.h"
 
 #include <QMap>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -39,8 +40,46 @@ bool packedTextToDegrees(const QString& text, double limit, double* degrees)
     return packedValueToDegrees(packedTextValue(text), limit, degrees);
 }
 
+bool plainDecimalValue(std::string_view text, double* value)
+{
+    if (text.empty() || text.size() > 40)
+        return false;
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    size_t i = text[0] == '-' ? 1 : 0;
+    const size_t whole = i;
+    while (i < text.size() && isDigit(text[i]))
+        ++i;
+    if (i == whole || (text[whole] == '0' && i - whole > 1))
+        return false;
+    if (i < text.size()) {
+        if (text[i] != '.')
+            return false;
+        const size_t fraction = ++i;
+        while (i < text.size() && isDigit(text[i]))
+            ++i;
+        if (i == fraction || i < text.size())
+            return false;
+    }
+    // Both this and QString::toDouble round the decimal correctly, so they agree to the bit.
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
 double packedTextValue(const QString& text)
 {
+    // Stored coordinates are nearly always plain decimals; those skip the locale-aware reading.
+    if (text.size() <= 40) {
+        char ascii[40];
+        qsizetype n = 0;
+        for (QChar c : text) {
+            if (c.unicode() >= 0x80)
+                break;
+            ascii[n++] = char(c.unicode());
+        }
+        double value = 0;
+        if (n == text.size() && plainDecimalValue(std::string_view(ascii, size_t(n)), &value))
+            return value;
+    }
     bool ok = false;
     const double packed = text.trimmed().toDouble(&ok);
     return ok ? packed : std::numeric_limits<double>::quiet_NaN();

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QRectF>
+#include <string_view>
 
 namespace kq {
 
@@ -20,6 +21,11 @@ bool packedTextToDegrees(const QString& text, double limit, double* degrees);
 // The two steps of packedTextToDegrees, for callers that read each text once: the text as a
 // number (NaN when it is none), then that number as degrees within ±`limit`.
 double packedTextValue(const QString& text);
+// packedTextValue of a plain decimal text in ASCII ("106.3045", "-26.5", "0.75": an optional
+// minus, a whole part without leading zeros, at most one point with digits after it; at most
+// 40 characters), read without building a string; false for any other text, which
+// packedTextValue must read.
+bool plainDecimalValue(std::string_view text, double* value);
 bool packedValueToDegrees(double packed, double limit, double* degrees);
 
 // One drawable corner: decimal degrees, and the corner's place in its ring (1, 2, …, counting
