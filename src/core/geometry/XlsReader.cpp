@@ -131,7 +131,11 @@ bool writeAll(int fd, const char* p, size_t size)
 class PipeWriter
 {
 public:
-    explicit PipeWriter(int fd) : m_fd(fd) { m_buffer.reserve(PipeBlock + 256); }
+    explicit PipeWriter(int fd)
+        : m_fd(fd)
+    {
+        m_buffer.reserve(PipeBlock + 256);
+    }
 
     bool writeInt(qint32 v) { return append(reinterpret_cast<const char*>(&v), sizeof v); }
 
@@ -162,7 +166,11 @@ private:
 class PipeReader
 {
 public:
-    explicit PipeReader(int fd) : m_fd(fd), m_buffer(PipeBlock, Qt::Uninitialized) { }
+    explicit PipeReader(int fd)
+        : m_fd(fd)
+        , m_buffer(PipeBlock, Qt::Uninitialized)
+    {
+    }
 
     bool readInt(qint32* v) { return read(reinterpret_cast<char*>(v), sizeof *v); }
 
