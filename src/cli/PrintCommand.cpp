@@ -1,5 +1,5 @@
 #include "cli/Cli.h"
-#include "core/print/ApplicationPrint.h"
+#include "cli/PrintModule.h"
 
 #include <QDir>
 
@@ -21,20 +21,23 @@ int runPrint(const QStringList& arguments, Context& ctx)
         ctx.err << "print: 用法: print --project ID [--entry APPLY_ID] --out FILE.pdf\n";
         return ExitUsage;
     }
-    ApplicationPrintJob job;
     QString error;
-    switch (job.open(project.value, applyId, mainDb(), &error)) {
-    case PrintStatus::Ok:
-        break;
-    case PrintStatus::NotFound:
+    const PrintModuleEntries* module = printModule(&error);
+    if (!module) {
         ctx.err << "print: " << error << '\n';
-        return ExitRefused;
-    case PrintStatus::Failed:
-        ctx.err << "数据库访问失败！ " << error << '\n';
         return ExitIo;
     }
     int pages = 0;
-    if (!job.writePdf(out.value, &pages, &error)) {
+    switch (module->printPdf(project.value, applyId, out.value, &pages, &error)) {
+    case PrintOutcome::Ok:
+        break;
+    case PrintOutcome::NotFound:
+        ctx.err << "print: " << error << '\n';
+        return ExitRefused;
+    case PrintOutcome::DatabaseFailed:
+        ctx.err << "数据库访问失败！ " << error << '\n';
+        return ExitIo;
+    case PrintOutcome::WriteFailed:
         ctx.err << "print: " << error << '\n';
         return ExitIo;
     }

@@ -1,10 +1,10 @@
 #include "cli/Cli.h"
+#include "cli/PrintModule.h"
 #include "core/data/Database.h"
 #include "core/data/WorkArea.h"
 #include "core/shell/Startup.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QList>
 #include <algorithm>
 #include <memory>
@@ -147,15 +147,16 @@ int runCli(const QStringList& arguments)
 int main(int argc, char** argv)
 {
     // Printing lays out pages with fonts, which takes a GUI application object (without a
-    // display); the other commands keep the plain core application.
+    // display), made by the print module; the other commands keep the plain core application.
+    // Without the module the plain one runs and `print` reports the missing file.
     std::unique_ptr<QCoreApplication> app;
     if (std::any_of(argv + 1, argv + argc, [](const char* a) { return qstrcmp(a, "print") == 0; })) {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
+        QString ignored; // reported again by the command itself
+        if (const kq::cli::PrintModuleEntries* module = kq::cli::printModule(&ignored))
+            app.reset(module->createApplication(argc, argv));
     }
+    if (!app)
+        app = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kqclient-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KQ_VERSION));
     // Temporary work of runs that were killed (command line or GUI) goes first.

@@ -327,6 +327,19 @@ TEST_F(CliPrintTest, RefusesUnknownProjectOrEntryAndBadUsage)
     EXPECT_FALSE(QFileInfo::exists(pdf));
 }
 
+// Only printing needs Qt Gui: the command line takes it from the print module beside it, so
+// no other command loads Qt Gui and its font and window-system libraries at its start.
+TEST(CliPrintModule, OnlyTheModuleLinksQtGui)
+{
+    const QString cli = QStringLiteral(KQ_CLI_PATH);
+    const QString module = QFileInfo(cli).dir().filePath("libkqprint.so");
+    ASSERT_TRUE(QFileInfo::exists(module)) << module.toStdString();
+    EXPECT_TRUE(sharedLibrariesOf(module).contains("libQt6Gui")) << module.toStdString();
+    const QString libraries = sharedLibrariesOf(cli);
+    EXPECT_FALSE(libraries.contains("libQt6Gui")) << libraries.toStdString();
+    EXPECT_FALSE(libraries.contains("libfontconfig")) << libraries.toStdString();
+}
+
 TEST_F(CliPrintTest, EveryOtherBusinessPrintsItsOwnDetails)
 {
     struct Case

@@ -90,4 +90,19 @@ TEST(ParseCoordTextTest, DecimalTextsAndShortestNumbers)
     EXPECT_EQ(shortestNumberText(1.0).toStdString(), "1");
     EXPECT_EQ(shortestNumberText(-0.0).toStdString(), "0");
     EXPECT_EQ(shortestNumberText(106.3045).toStdString(), "106.3045");
+
+    // The values agree with Qt's own conversions, including the last bit of long texts,
+    // a leading "+", a trailing newline and texts too large for a double.
+    for (const char* text :
+        { "+3", "105.3045\n", "0.1", "35.123456789012345678901234567890", "9007199254740993" }) {
+        ASSERT_TRUE(parseDecimalText(QString::fromLatin1(text), &v)) << text;
+        EXPECT_EQ(v, QString::fromLatin1(text).trimmed().toDouble()) << text;
+    }
+    EXPECT_FALSE(parseDecimalText(QStringLiteral("1") + QString(400, QLatin1Char('0'))));
+    // Fifteen significant digits as QString::number(v, 'g', 15) writes them, also for values
+    // whose sixteenth digit is an exact tie, which the two round differently.
+    for (const double d :
+        { 433420148550146.5, -2289448067055065.0, 72930727663079.25, 1e15, 1e16, 123456789012345.0, 0.0001,
+            0.00001, 1.5e-300, 1.7976931348623157e308, 35.123456789012345, -104.3958, 1.0 / 3 })
+        EXPECT_EQ(shortestNumberText(d), QString::number(d, 'g', 15)) << d;
 }

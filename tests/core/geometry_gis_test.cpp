@@ -497,20 +497,13 @@ TEST(GisModuleTest, MissingOrForeignModuleFailsNamingItsFile)
 TEST(GisModuleTest, OnlyTheModuleLinksGdalAndProj)
 {
     ensureApp();
-    const auto needs = [](const QString& binary) {
-        QProcess ldd;
-        ldd.start("ldd", { binary });
-        EXPECT_TRUE(ldd.waitForFinished(60000));
-        EXPECT_EQ(ldd.exitCode(), 0) << binary.toStdString();
-        return QString::fromUtf8(ldd.readAllStandardOutput());
-    };
     const QString module = gisModuleCandidates().constLast();
     EXPECT_TRUE(module.endsWith(gisModuleFileName()));
-    const QString moduleLibraries = needs(module);
+    const QString moduleLibraries = sharedLibrariesOf(module);
     EXPECT_TRUE(moduleLibraries.contains("libgdal.so")) << moduleLibraries.toStdString();
     EXPECT_TRUE(moduleLibraries.contains("libproj.so")) << moduleLibraries.toStdString();
     for (const QString& program : { QStringLiteral(KQ_CLI_PATH), QCoreApplication::applicationFilePath() }) {
-        const QString libraries = needs(program);
+        const QString libraries = sharedLibrariesOf(program);
         EXPECT_FALSE(libraries.contains("libgdal")) << program.toStdString();
         EXPECT_FALSE(libraries.contains("libproj")) << program.toStdString();
     }

@@ -98,6 +98,15 @@ CliResult runCli(const QStringList& args)
         QString::fromUtf8(p.readAllStandardError()) };
 }
 
+QString sharedLibrariesOf(const QString& binary)
+{
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), { binary });
+    EXPECT_TRUE(ldd.waitForFinished(60000));
+    EXPECT_EQ(ldd.exitCode(), 0) << binary.toStdString();
+    return QString::fromUtf8(ldd.readAllStandardOutput());
+}
+
 QString fixturePath(const QString& name)
 {
     return QDir(QStringLiteral(KQ_FIXTURES_DIR)).filePath(name);

@@ -56,6 +56,9 @@ struct CliResult
 };
 CliResult runCli(const QStringList& args);
 
+// What `ldd` lists for a program or shared library (the libraries it loads at its start).
+QString sharedLibrariesOf(const QString& binary);
+
 // Writes a text file (UTF-8), creating folders.
 void writeFile(const QString& path, const QByteArray& content);
 QByteArray readFile(const QString& path);

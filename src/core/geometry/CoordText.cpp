@@ -2,6 +2,8 @@
 
 #include "core/data/StoreHelpers.h"
 
+#include <QVarLengthArray>
+#include <charconv>
 #include <cmath>
 
 namespace kq {
@@ -90,9 +92,20 @@ bool parseDecimalText(const QString& text, double* value)
 {
     if (!isPlainDecimal(text))
         return false;
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    // The text is plain ASCII now, so it is converted with from_chars, which does not go
+    // through QLocale (the locale-aware path of QString::toDouble is most of a sheet import's
+    // parsing time). from_chars takes neither a leading "+" nor the trailing newline.
+    QStringView digits(text);
+    if (digits.endsWith(QLatin1Char('\n')))
+        digits.chop(1);
+    if (digits.startsWith(QLatin1Char('+')))
+        digits = digits.mid(1);
+    QVarLengthArray<char, 64> ascii(digits.size());
+    for (qsizetype i = 0; i < digits.size(); ++i)
+        ascii[i] = char(digits[i].unicode());
+    double v = 0;
+    const auto [end, ec] = std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), v);
+    if (ec != std::errc() || end != ascii.constData() + ascii.size() || !std::isfinite(v))
         return false;
     if (value)
         *value = v;
@@ -103,7 +116,19 @@ QString shortestNumberText(double value)
 {
     if (value == 0)
         return QStringLiteral("0"); // also for -0
-    return QString::number(value, 'g', 15);
+    // Fifteen significant digits as QString::number(value, 'g', 15) gives them. When the
+    // shortest exact text has no more than fifteen digits, rounding to fifteen cannot meet a
+    // tie, so to_chars gives the same text without QLocale's slower path; longer values (where
+    // Qt and to_chars round ties differently) keep Qt's formatting.
+    char text[64];
+    const auto shortest = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+    int digits = 0;
+    for (const char* p = text; p < shortest.ptr && *p != 'e'; ++p)
+        digits += *p >= '0' && *p <= '9';
+    if (shortest.ec != std::errc() || digits > 15)
+        return QString::number(value, 'g', 15);
+    const auto general = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
+    return QString::fromLatin1(text, general.ptr - text);
 }
 
 bool ParseCoordText(const QString& input, QString* packed, QString* error)

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <freexl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,10 +110,12 @@ bool readWithFreeXl(const QString& path, int maxColumns, const SheetRowSink& sin
 
 // The child's messages on the pipe, all numbers as native int32: a row is its number (> 0),
 // its cell count and each cell as byte length + UTF-8; an error is -1, kind, row, column and
-// the text as length + UTF-8; the end is 0.
-bool writeAll(int fd, const void* data, size_t size)
+// the text as length + UTF-8; the end is 0. Both sides buffer, so a sheet crosses the pipe in
+// a few large writes and reads rather than two system calls per cell.
+constexpr qsizetype PipeBlock = 64 * 1024;
+
+bool writeAll(int fd, const char* p, size_t size)
 {
-    const char* p = static_cast<const char*>(data);
     while (size > 0) {
         const ssize_t n = ::write(fd, p, size);
         if (n < 0 && errno == EINTR)
@@ -125,48 +128,91 @@ bool writeAll(int fd, const void* data, size_t size)
     return true;
 }
 
-bool writeInt(int fd, qint32 v)
+class PipeWriter
 {
-    return writeAll(fd, &v, sizeof v);
-}
-
-bool writeText(int fd, const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    return writeInt(fd, qint32(utf8.size())) && writeAll(fd, utf8.constData(), size_t(utf8.size()));
-}
-
-bool readAll(int fd, void* data, size_t size)
-{
-    char* p = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::read(fd, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        size -= size_t(n);
+public:
+    explicit PipeWriter(int fd)
+        : m_fd(fd)
+    {
+        m_buffer.reserve(PipeBlock + 256);
     }
-    return true;
-}
 
-bool readInt(int fd, qint32* v)
-{
-    return readAll(fd, v, sizeof *v);
-}
+    bool writeInt(qint32 v) { return append(reinterpret_cast<const char*>(&v), sizeof v); }
 
-bool readText(int fd, int maxBytes, QString* text)
+    bool writeText(const QString& text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        return writeInt(qint32(utf8.size())) && append(utf8.constData(), utf8.size());
+    }
+
+    bool flush()
+    {
+        const bool ok = writeAll(m_fd, m_buffer.constData(), size_t(m_buffer.size()));
+        m_buffer.clear();
+        return ok;
+    }
+
+private:
+    bool append(const char* data, qsizetype size)
+    {
+        m_buffer.append(data, size);
+        return m_buffer.size() < PipeBlock || flush();
+    }
+
+    int m_fd;
+    QByteArray m_buffer;
+};
+
+class PipeReader
 {
-    qint32 size = 0;
-    if (!readInt(fd, &size) || size < 0 || size > maxBytes)
-        return false;
-    QByteArray utf8(size, Qt::Uninitialized);
-    if (!readAll(fd, utf8.data(), size_t(size)))
-        return false;
-    *text = QString::fromUtf8(utf8);
-    return true;
-}
+public:
+    explicit PipeReader(int fd)
+        : m_fd(fd)
+        , m_buffer(PipeBlock, Qt::Uninitialized)
+    {
+    }
+
+    bool readInt(qint32* v) { return read(reinterpret_cast<char*>(v), sizeof *v); }
+
+    bool readText(int maxBytes, QString* text)
+    {
+        qint32 size = 0;
+        if (!readInt(&size) || size < 0 || size > maxBytes)
+            return false;
+        QByteArray utf8(size, Qt::Uninitialized);
+        if (!read(utf8.data(), size))
+            return false;
+        *text = QString::fromUtf8(utf8);
+        return true;
+    }
+
+private:
+    bool read(char* out, qsizetype size)
+    {
+        while (size > 0) {
+            if (m_start == m_end) {
+                const ssize_t n = ::read(m_fd, m_buffer.data(), size_t(m_buffer.size()));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return false;
+                m_start = 0;
+                m_end = n;
+            }
+            const qsizetype take = qMin(size, m_end - m_start);
+            memcpy(out, m_buffer.constData() + m_start, size_t(take));
+            m_start += take;
+            out += take;
+            size -= take;
+        }
+        return true;
+    }
+
+    int m_fd;
+    QByteArray m_buffer;
+    qsizetype m_start = 0;
+    qsizetype m_end = 0;
+};
 
 } // namespace
 
@@ -202,34 +248,37 @@ bool StreamXlsCells(const QString& path, int maxColumns, const SheetRowSink& sin
             ::signal(sig, SIG_DFL);
         ::close(fds[0]);
         const int out = fds[1];
+        PipeWriter pipe(out);
         SheetError childError;
         const bool ok = readWithFreeXl(
             path, maxColumns,
-            [out](int number, const QStringList& cells) {
-                if (!writeInt(out, number) || !writeInt(out, qint32(cells.size())))
+            [&pipe](int number, const QStringList& cells) {
+                if (!pipe.writeInt(number) || !pipe.writeInt(qint32(cells.size())))
                     return false;
                 for (const QString& c : cells) {
-                    if (!writeText(out, c))
+                    if (!pipe.writeText(c))
                         return false;
                 }
                 return true;
             },
             &childError);
         if (ok)
-            writeInt(out, 0);
+            pipe.writeInt(0);
         else
-            (void)(writeInt(out, -1) && writeInt(out, childError.kind) && writeInt(out, childError.row)
-                && writeInt(out, childError.column) && writeText(out, childError.text));
+            (void)(pipe.writeInt(-1) && pipe.writeInt(childError.kind) && pipe.writeInt(childError.row)
+                && pipe.writeInt(childError.column) && pipe.writeText(childError.text));
+        pipe.flush();
         ::close(out);
         ::_exit(0);
     }
     ::close(fds[1]);
     const int in = fds[0];
+    PipeReader pipe(in);
     bool result = false;
     bool answered = false;
     for (;;) {
         qint32 number = 0;
-        if (!readInt(in, &number))
+        if (!pipe.readInt(&number))
             break;
         if (number == 0) {
             answered = result = true;
@@ -238,21 +287,21 @@ bool StreamXlsCells(const QString& path, int maxColumns, const SheetRowSink& sin
         if (number < 0) {
             qint32 kind = 0, row = 0, column = 0;
             QString text;
-            if (readInt(in, &kind) && readInt(in, &row) && readInt(in, &column)
-                && readText(in, 4 * MaxCellChars, &text)) {
+            if (pipe.readInt(&kind) && pipe.readInt(&row) && pipe.readInt(&column)
+                && pipe.readText(4 * MaxCellChars, &text)) {
                 *error = { kind == SheetError::Io ? SheetError::Io : SheetError::Content, row, column, text };
                 answered = true;
             }
             break;
         }
         qint32 count = 0;
-        if (number > MaxSheetRows || !readInt(in, &count) || count < 0 || count > maxColumns)
+        if (number > MaxSheetRows || !pipe.readInt(&count) || count < 0 || count > maxColumns)
             break;
         QStringList cells;
         QString text;
         bool complete = true;
         for (qint32 i = 0; i < count && complete; ++i) {
-            complete = readText(in, 4 * MaxCellChars, &text);
+            complete = pipe.readText(4 * MaxCellChars, &text);
             cells << text;
         }
         if (!complete)

@@ -168,8 +168,11 @@ bool parseReference(QStringView ref, int* column, int* row)
 
 QString numberCell(const QString& v)
 {
-    bool ok = false;
-    const double d = v.toDouble(&ok);
+    // Plain decimals ("105.3045"), the usual case, skip QString::toDouble's locale path.
+    double d = 0;
+    bool ok = parseDecimalText(v, &d);
+    if (!ok)
+        d = v.toDouble(&ok);
     return ok ? shortestNumberText(d) : v;
 }
 
