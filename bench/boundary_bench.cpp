@@ -5,6 +5,7 @@
 #include "core/geometry/BoundaryCheck.h"
 #include "core/geometry/BoundaryStore.h"
 #include "core/geometry/Geos.h"
+#include "core/geometry/PackedDegrees.h"
 #include "core/geometry/PlotGeometry.h"
 
 #include <QCoreApplication>
@@ -19,13 +20,10 @@ using namespace kq;
 
 namespace {
 
+// Degrees rounded to whole seconds, as a packed text.
 QString packed(double degrees)
 {
-    const long long s = std::llround(degrees * 3600.0);
-    return QStringLiteral("%1.%2%3")
-        .arg(s / 3600)
-        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(s % 60, 2, 10, QLatin1Char('0'));
+    return degreesToPackedText(std::round(degrees * 3600.0) / 3600.0);
 }
 
 // A ring of `n` corners (n even): a staircase of 2″ steps up and to the right from (lon, lat),

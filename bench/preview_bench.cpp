@@ -6,6 +6,7 @@
 // --hold N keeps the preview open N seconds afterwards, at the whole drawing, to look at it.
 #include "core/data/Database.h"
 #include "core/geometry/CoordStore.h"
+#include "core/geometry/PackedDegrees.h"
 #include "gui/geometry/PlotImage.h"
 #include "gui/geometry/PlotRenderer.h"
 #include "gui/geometry/TMine_PreviewPlot_F.h"
@@ -30,13 +31,10 @@ using namespace kq;
 
 namespace {
 
+// Degrees rounded to whole seconds, as a packed text.
 QString packed(double degrees)
 {
-    const long long s = std::llround(degrees * 3600.0);
-    return QStringLiteral("%1.%2%3")
-        .arg(s / 3600)
-        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(s % 60, 2, 10, QLatin1Char('0'));
+    return degreesToPackedText(std::round(degrees * 3600.0) / 3600.0);
 }
 
 // One ring of `n` corners: a wavy circle of about 1° radius, corners on whole seconds.
