@@ -6,6 +6,7 @@
 #include "core/data/ProjectTree.h"
 #include "core/data/Schema.h"
 #include "core/data/SqliteApi.h"
+#include "core/data/SqliteAttachment.h"
 #include "core/data/StoreHelpers.h"
 #include "core/data/WorkArea.h"
 #include "core/shell/Startup.h"
@@ -13,10 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QScopeGuard>
 #include <QUuid>
 #include <algorithm>
 #include <sqlite3.h>
@@ -84,11 +85,14 @@ bool tableColumns(sqlite3* db, const char* schema, const QString& table,
 {
     columns->clear();
     SqliteStatement info;
-    if (!info.prepare(db, QStringLiteral("PRAGMA %1.table_info(%2)").arg(QLatin1String(schema), table), error))
+    if (!info.prepare(
+            db, QStringLiteral("PRAGMA %1.table_info(%2)").arg(QLatin1String(schema), table), error))
         return false;
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(info.get())) == SQLITE_ROW) {
-        const auto text = [&](int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), c))); };
+        const auto text = [&](int c) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), c)));
+        };
         columns->append({ text(1), sqlite3_column_type(info.get(), 4) == SQLITE_NULL ? QString() : text(4) });
     }
     if (step != SQLITE_DONE) {
@@ -106,21 +110,26 @@ bool copyColumns(sqlite3* db, const QString& table, QString* targets, QString* v
 {
     QList<std::pair<QString, QString>> source;
     QList<std::pair<QString, QString>> dest;
-    if (!tableColumns(db, "main", table, &source, error) || !tableColumns(db, PackageSchema, table, &dest, error))
+    if (!tableColumns(db, "main", table, &source, error)
+        || !tableColumns(db, PackageSchema, table, &dest, error))
         return false;
+    const auto quoted = [](QString name) -> QString {
+        return QLatin1Char('"') + name.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    };
     QStringList names;
     QStringList exprs;
-    for (const auto& [name, unused] : source) {
+    for (const auto& sourceColumn : source) {
+        const QString& name = sourceColumn.first;
         const auto it = std::find_if(dest.begin(), dest.end(),
             [&](const auto& d) { return d.first.compare(name, Qt::CaseInsensitive) == 0; });
-        if (it == dest.end() || names.contains(it->first, Qt::CaseInsensitive))
+        if (it == dest.end() || names.contains(quoted(it->first), Qt::CaseInsensitive))
             continue;
-        const QString column = QStringLiteral("main.%1.\"%2\"").arg(table, QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")));
+        const QString column = QStringLiteral("main.%1.%2").arg(table, quoted(name));
         const QString value = QStringLiteral("nullif(%1, x'')").arg(column);
-        names << QLatin1Char('"') + QString(it->first).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+        names << quoted(it->first);
         exprs << (it->second.isEmpty() ? value
-                                        : QStringLiteral("CASE WHEN %1 IS NULL THEN (%2) ELSE %3 END")
-                                              .arg(column, it->second, value));
+                                       : QStringLiteral("CASE WHEN %1 IS NULL THEN (%2) ELSE %3 END")
+                                             .arg(column, it->second, value));
     }
     *targets = names.join(QLatin1Char(','));
     *values = exprs.join(QLatin1Char(','));
@@ -133,13 +142,14 @@ bool copyRows(sqlite3* db, const QString& table, const QString& targets, const Q
     const QString& where, const QString& key, QString* error)
 {
     // Without a column in common, each row is one of the package table's defaults.
-    const QString sql = QStringLiteral("INSERT INTO %1.%2 (%3) SELECT %4 FROM main.%2 WHERE %5")
-                            .arg(QLatin1String(PackageSchema), table,
-                                targets.isEmpty() ? QStringLiteral("rowid") : targets,
-                                values.isEmpty() ? QStringLiteral("NULL") : values, where);
+    const QString sql
+        = QStringLiteral("INSERT INTO %1.%2 (%3) SELECT %4 FROM main.%2 WHERE %5")
+              .arg(QLatin1String(PackageSchema), table, targets.isEmpty() ? QStringLiteral("rowid") : targets,
+                  values.isEmpty() ? QStringLiteral("NULL") : values, where);
     SqliteStatement insert;
     QString why;
-    if (!insert.prepare(db, sql, &why) || sqliteBind(insert.get(), 1, key) != SQLITE_OK || !insert.run(&why)) {
+    if (!insert.prepare(db, sql, &why) || sqliteBind(insert.get(), 1, key) != SQLITE_OK
+        || !insert.run(&why)) {
         setError(error, QStringLiteral("%1：%2").arg(table, why.isEmpty() ? sqliteError(db) : why));
         return false;
     }
@@ -195,7 +205,8 @@ bool fillPackage(const ExportRequest& request, QSqlDatabase main, const QString&
         if (copied && holdsBlobs(*table) && parent) {
             // Rows with large values go one parent row at a time, as the main table's index on
             // the link reads them.
-            const QString where = QStringLiteral("main.%1.%2=?").arg(name, QLatin1String(table->links.front().column));
+            const QString where
+                = QStringLiteral("main.%1.%2=?").arg(name, QLatin1String(table->links.front().column));
             QStringList parentKeys;
             QSqlQuery q(main);
             q.setForwardOnly(true);
@@ -229,7 +240,8 @@ bool fillPackage(const ExportRequest& request, QSqlDatabase main, const QString&
     SqliteStatement flag;
     QString why;
     if (!flag.prepare(db,
-            QStringLiteral("insert into %1.reportflag (isport, busino) values ('1', ?)").arg(QLatin1String(PackageSchema)),
+            QStringLiteral("insert into %1.reportflag (isport, busino) values ('1', ?)")
+                .arg(QLatin1String(PackageSchema)),
             &why)
         || sqliteBind(flag.get(), 1, request.busiNo) != SQLITE_OK || !flag.run(&why)) {
         setError(error, why.isEmpty() ? sqliteError(db) : why);

@@ -6,6 +6,7 @@
 #include "core/data/ProjectTree.h"
 #include "core/data/Schema.h"
 #include "core/data/SqliteApi.h"
+#include "core/data/SqliteAttachment.h"
 #include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
 #include "core/data/WorkArea.h"
