@@ -397,6 +397,62 @@ TEST_F(PackageTest, FailedExportLeavesNothingBehind)
     EXPECT_FALSE(QFileInfo::exists(m_out.filePath("missing")));
 }
 
+TEST_F(PackageTest, TemplateColumnsMatchByNameAndKeepTheirDefaults)
+{
+    // A template whose page table spells its columns otherwise, lacks one, and has defaults and
+    // a column of its own.
+    const QString tpl = m_out.filePath("template.mdb");
+    QString error;
+    ASSERT_TRUE(createDatabaseFile(tpl, DatabaseContent::Template, &error)) << error.toStdString();
+    ASSERT_TRUE(openDatabaseFile(tpl, "tpl", &error)) << error.toStdString();
+    {
+        QSqlQuery q(QSqlDatabase::database("tpl"));
+        ASSERT_TRUE(q.exec("drop table FILE_SCAN"));
+        ASSERT_TRUE(
+            q.exec("create table file_scan (id INT NOT NULL PRIMARY KEY, PK_VALUES TEXT, "
+                   "page_no INTEGER, notes TEXT DEFAULT 'none', SCAN_IMAGE BLOB, extra TEXT DEFAULT 'x')"));
+    }
+    closeDatabase("tpl");
+
+    m_db->exec("insert into Mine_Proj (Mine_ID, Proj_Name, busino) values (1, 'p', '050201')");
+    m_db->exec("insert into FILE_LIST values (1, 1, 'a'), (2, 1, 'b'), (3, 2, 'other project')");
+    m_db->exec(
+        "insert into FILE_SCAN (ID, pk_values, page_no, title, notes, Scan_image) values "
+        "(1, '1', 1, 't', 'kept', x'00ff'), (2, '1', 2, 't', NULL, x''), (3, '2', 1, 't', NULL, NULL), "
+        "(4, '3', 1, 't', 'not this project', x'01')");
+    QDir(m_out.path()).mkdir("out");
+    ExportRequest request;
+    request.mineId = "1";
+    request.busiNo = Busi::Licence;
+    request.folder = m_out.filePath("out");
+    request.packageName = "tpl";
+    request.templatePath = tpl;
+    const ExportResult r = ExportPackage(request);
+    ASSERT_EQ(r.status, ExchangeStatus::Ok) << r.error.toStdString();
+
+    QTemporaryDir unpacked;
+    const QString mdb = unpacked.filePath("Main.mdb");
+    ASSERT_EQ(extractPackageDatabase(r.packagePath, mdb, DefaultPackageSizeLimit, {}, {}, &error),
+        ExchangeStatus::Ok)
+        << error.toStdString();
+    ASSERT_TRUE(openDatabaseFile(mdb, "pkg", &error)) << error.toStdString();
+    QStringList rows;
+    {
+        QSqlQuery q(QSqlDatabase::database("pkg"));
+        ASSERT_TRUE(q.exec("select id, PK_VALUES, page_no, notes, quote(SCAN_IMAGE), extra from file_scan "
+                           "order by id"));
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < 6; ++i)
+                values << q.value(i).toString();
+            rows << values.join('|');
+        }
+    }
+    closeDatabase("pkg");
+    // A NULL takes the template's default, an empty blob is stored as NULL.
+    EXPECT_EQ(rows, QStringList({ "1|1|1|kept|X'00FF'|x", "2|1|2|none|NULL|x", "3|2|1|none|NULL|x" }));
+}
+
 TEST_F(PackageTest, PackageFileNames)
 {
     const QList<QPair<QString, QString>> cases = {

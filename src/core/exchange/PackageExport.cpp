@@ -5,19 +5,22 @@
 #include "core/data/FailureAdvice.h"
 #include "core/data/ProjectTree.h"
 #include "core/data/Schema.h"
+#include "core/data/SqliteApi.h"
+#include "core/data/SqliteAttachment.h"
 #include "core/data/StoreHelpers.h"
-#include "core/data/Transaction.h"
 #include "core/data/WorkArea.h"
 #include "core/shell/Startup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace kq {
 
@@ -73,15 +76,117 @@ bool makePackageDatabase(const QString& templatePath, const QString& dbPath, QSt
     return true;
 }
 
-bool fillPackage(const ExportRequest& request, QSqlDatabase main, QSqlDatabase package,
+// The schema name under which an export attaches the package database to the main connection.
+constexpr const char* PackageSchema = "kq_export";
+
+// Columns of `schema`.`table` in their order: name and default expression (empty without one).
+bool tableColumns(sqlite3* db, const char* schema, const QString& table,
+    QList<std::pair<QString, QString>>* columns, QString* error)
+{
+    columns->clear();
+    SqliteStatement info;
+    if (!info.prepare(
+            db, QStringLiteral("PRAGMA %1.table_info(%2)").arg(QLatin1String(schema), table), error))
+        return false;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(info.get())) == SQLITE_ROW) {
+        const auto text = [&](int c) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), c)));
+        };
+        columns->append({ text(1), sqlite3_column_type(info.get(), 4) == SQLITE_NULL ? QString() : text(4) });
+    }
+    if (step != SQLITE_DONE) {
+        setError(error, sqliteError(db));
+        return false;
+    }
+    return true;
+}
+
+// The column lists of one table's copy: package columns and the main table's values for them.
+// Columns match by name regardless of case, a package column taken by the first main column of
+// its name. A NULL takes the package column's default, as a row inserted without that column
+// does, and an empty blob is stored as NULL, as a copy through Qt stores it.
+bool copyColumns(sqlite3* db, const QString& table, QString* targets, QString* values, QString* error)
+{
+    QList<std::pair<QString, QString>> source;
+    QList<std::pair<QString, QString>> dest;
+    if (!tableColumns(db, "main", table, &source, error)
+        || !tableColumns(db, PackageSchema, table, &dest, error))
+        return false;
+    const auto quoted = [](QString name) -> QString {
+        return QLatin1Char('"') + name.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    };
+    QStringList names;
+    QStringList exprs;
+    for (const auto& sourceColumn : source) {
+        const QString& name = sourceColumn.first;
+        const auto it = std::find_if(dest.begin(), dest.end(),
+            [&](const auto& d) { return d.first.compare(name, Qt::CaseInsensitive) == 0; });
+        if (it == dest.end() || names.contains(quoted(it->first), Qt::CaseInsensitive))
+            continue;
+        const QString column = QStringLiteral("main.%1.%2").arg(table, quoted(name));
+        const QString value = QStringLiteral("nullif(%1, x'')").arg(column);
+        names << quoted(it->first);
+        exprs << (it->second.isEmpty() ? value
+                                       : QStringLiteral("CASE WHEN %1 IS NULL THEN (%2) ELSE %3 END")
+                                             .arg(column, it->second, value));
+    }
+    *targets = names.join(QLatin1Char(','));
+    *values = exprs.join(QLatin1Char(','));
+    return true;
+}
+
+// Copies the rows of main.`table` chosen by `where` (taking `key` as its one parameter) into the
+// package's table by one INSERT ... SELECT.
+bool copyRows(sqlite3* db, const QString& table, const QString& targets, const QString& values,
+    const QString& where, const QString& key, QString* error)
+{
+    // Without a column in common, each row is one of the package table's defaults.
+    const QString sql
+        = QStringLiteral("INSERT INTO %1.%2 (%3) SELECT %4 FROM main.%2 WHERE %5")
+              .arg(QLatin1String(PackageSchema), table, targets.isEmpty() ? QStringLiteral("rowid") : targets,
+                  values.isEmpty() ? QStringLiteral("NULL") : values, where);
+    SqliteStatement insert;
+    QString why;
+    if (!insert.prepare(db, sql, &why) || sqliteBind(insert.get(), 1, key) != SQLITE_OK
+        || !insert.run(&why)) {
+        setError(error, QStringLiteral("%1：%2").arg(table, why.isEmpty() ? sqliteError(db) : why));
+        return false;
+    }
+    return true;
+}
+
+// Fills the package database at `dbPath`, attached to the main connection, in one transaction.
+bool fillPackage(const ExportRequest& request, QSqlDatabase main, const QString& dbPath,
     const ExportProgress& progress, QString* error)
 {
-    auto stepProgress = [&](int step) {
-        return std::function<void(int)>([&progress, step](int position) {
-            if (progress)
-                progress(step, position);
-        });
-    };
+    sqlite3* db = sqliteHandle(main);
+    if (!db) {
+        setError(error, QStringLiteral("数据库连接不是 SQLite 连接"));
+        return false;
+    }
+    const SqliteAttachment attachment(main, dbPath, PackageSchema);
+    if (!attachment.ok()) {
+        setError(error, QStringLiteral("数据库连接失败：%1").arg(attachment.error()));
+        return false;
+    }
+    // The package database is a scratch file until the archive is complete; a failed run
+    // throws it away, so it needs no journal.
+    sqlite3_exec(db, QByteArray("PRAGMA ").append(PackageSchema).append(".journal_mode=OFF").constData(),
+        nullptr, nullptr, nullptr);
+    sqlite3_exec(db, QByteArray("PRAGMA ").append(PackageSchema).append(".synchronous=OFF").constData(),
+        nullptr, nullptr, nullptr);
+    // A deferred transaction: the package takes the write lock, the project database only a
+    // read lock, and every table is read from the same state of it.
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        setError(error, sqliteError(db));
+        return false;
+    }
+    const auto rollback = qScopeGuard([db] {
+        if (!sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+
     // One step per table of the project's table tree that the business keeps rows in.
     int step = 0;
     const TableDef& root = projectRootTable();
@@ -93,44 +198,60 @@ bool fillPackage(const ExportRequest& request, QSqlDatabase main, QSqlDatabase p
             progress(step, 0);
         const QString name = QLatin1String(table->name);
         QString why;
-        bool copied = true;
+        QString targets;
+        QString values;
+        bool copied = copyColumns(db, name, &targets, &values, &why);
         const TableDef* parent = parentTable(*table);
-        if (holdsBlobs(*table) && parent) {
-            const char* column = table->links.front().column;
+        if (copied && holdsBlobs(*table) && parent) {
+            // Rows with large values go one parent row at a time, as the main table's index on
+            // the link reads them.
+            const QString where
+                = QStringLiteral("main.%1.%2=?").arg(name, QLatin1String(table->links.front().column));
             QStringList parentKeys;
             QSqlQuery q(main);
             q.setForwardOnly(true);
             if (!selectFirst(q,
-                    QStringLiteral("select %1 from %2 where %3 order by rowid")
+                    QStringLiteral("select %1 from main.%2 where %3 order by rowid")
                         .arg(QLatin1String(parent->key), QLatin1String(parent->name),
                             rowsUnder(*parent, root, QStringLiteral("?"))),
                     { request.mineId }, error))
                 return false;
             for (bool row = q.isValid(); row; row = q.next())
                 parentKeys << q.value(0).toString();
+            q.finish();
             for (qsizetype i = 0; copied && i < parentKeys.size(); ++i)
-                copied = CopyDataSet(main,
-                    QStringLiteral("select * from %1 where %2=?").arg(name, QLatin1String(column)),
-                    { parentKeys.at(i) }, package, name, stepProgress(step), &why);
-        } else {
-            copied = CopyDataSet(main,
-                QStringLiteral("select * from %1 where %2")
-                    .arg(name, rowsUnder(*table, root, QStringLiteral("?"))),
-                { request.mineId }, package, name, stepProgress(step), &why);
+                copied = copyRows(db, name, targets, values, where, parentKeys.at(i), &why);
+        } else if (copied) {
+            copied = copyRows(db, name, targets, values, rowsUnder(*table, root, QStringLiteral("?")),
+                request.mineId, &why);
         }
         if (!copied) {
             setError(error, QStringLiteral("复制数据表 %1 失败：%2").arg(name, why));
             return false;
         }
+        if (progress)
+            progress(step, 100);
     }
 
     // Last: the mark that makes the database a package of this business.
     ++step;
     if (progress)
         progress(step, 0);
-    if (!execute(package, QStringLiteral("insert into reportflag (isport, busino) values (?, ?)"),
-            { QStringLiteral("1"), request.busiNo }, error))
+    SqliteStatement flag;
+    QString why;
+    if (!flag.prepare(db,
+            QStringLiteral("insert into %1.reportflag (isport, busino) values ('1', ?)")
+                .arg(QLatin1String(PackageSchema)),
+            &why)
+        || sqliteBind(flag.get(), 1, request.busiNo) != SQLITE_OK || !flag.run(&why)) {
+        setError(error, why.isEmpty() ? sqliteError(db) : why);
         return false;
+    }
+    flag = SqliteStatement();
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        setError(error, sqliteError(db));
+        return false;
+    }
     if (progress)
         progress(step, 100);
     return true;
@@ -212,28 +333,20 @@ ExportResult exportPackage(const ExportRequest& request, const ExportProgress& p
         return r;
 
     const QString conn = QStringLiteral("kq_export_") + QUuid::createUuid().toString(QUuid::Id128);
-    bool filled = false;
+    bool checked = false;
     if (ConnectToFile(conn, dbPath, &r.error)) {
         {
-            QSqlDatabase package = QSqlDatabase::database(conn, false);
-            const QStringList missing = missingTables(package);
-            if (!missing.isEmpty()) {
+            const QStringList missing = missingTables(QSqlDatabase::database(conn, false));
+            if (!missing.isEmpty())
                 r.error
                     = QStringLiteral("报盘模板数据库缺少数据表：%1").arg(missing.join(QStringLiteral("、")));
-            } else {
-                // The package database is a scratch file until the archive is complete; a
-                // failed run throws it away, so it needs no journal.
-                QSqlQuery pragma(package);
-                pragma.exec(QStringLiteral("PRAGMA journal_mode=OFF"));
-                pragma.exec(QStringLiteral("PRAGMA synchronous=OFF"));
-                pragma.finish();
-                filled = fillPackage(request, db, package, progress, &r.error);
-            }
+            checked = missing.isEmpty();
         }
         closeDatabase(conn);
     } else {
         r.error = QStringLiteral("数据库连接失败：%1").arg(r.error);
     }
+    const bool filled = checked && fillPackage(request, db, dbPath, progress, &r.error);
     if (!filled)
         return r;
 

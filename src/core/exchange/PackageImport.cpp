@@ -6,6 +6,7 @@
 #include "core/data/ProjectTree.h"
 #include "core/data/Schema.h"
 #include "core/data/SqliteApi.h"
+#include "core/data/SqliteAttachment.h"
 #include "core/data/StoreHelpers.h"
 #include "core/data/Transaction.h"
 #include "core/data/WorkArea.h"
@@ -100,56 +101,6 @@ QString quotedName(const QString& name)
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
-
-// The unpacked package attached to the main connection for the run, so each table is copied by
-// one INSERT ... SELECT inside SQLite. Attached before the import's transaction begins (SQLite
-// attaches only outside one) and detached after it ended. While attached, functions in the
-// package's schema run only when marked harmless (trusted_schema off), as on the package's own
-// read-only connection.
-class PackageAttachment
-{
-public:
-    PackageAttachment(QSqlDatabase main, const QString& databaseFile)
-        : m_db(sqliteHandle(main))
-    {
-        if (!m_db) {
-            m_error = QStringLiteral("数据库连接不是 SQLite 连接");
-            return;
-        }
-        SqliteStatement trusted;
-        if (trusted.prepare(m_db, QStringLiteral("PRAGMA trusted_schema"), &m_error)
-            && sqlite3_step(trusted.get()) == SQLITE_ROW)
-            m_trusted = sqlite3_column_int(trusted.get(), 0) != 0;
-        sqlite3_exec(m_db, "PRAGMA trusted_schema=OFF", nullptr, nullptr, nullptr);
-        SqliteStatement attach;
-        const QByteArray path = QFileInfo(databaseFile).absoluteFilePath().toUtf8();
-        if (attach.prepare(
-                m_db, QStringLiteral("ATTACH DATABASE ? AS %1").arg(QLatin1String(PackageSchema)), &m_error)
-            && sqlite3_bind_text(attach.get(), 1, path.constData(), int(path.size()), SQLITE_TRANSIENT)
-                == SQLITE_OK
-            && attach.run(&m_error))
-            m_attached = true;
-    }
-    ~PackageAttachment()
-    {
-        if (m_attached)
-            sqlite3_exec(m_db, QByteArray("DETACH DATABASE ").append(PackageSchema).constData(), nullptr,
-                nullptr, nullptr);
-        if (m_db && m_trusted)
-            sqlite3_exec(m_db, "PRAGMA trusted_schema=ON", nullptr, nullptr, nullptr);
-    }
-    PackageAttachment(const PackageAttachment&) = delete;
-    PackageAttachment& operator=(const PackageAttachment&) = delete;
-
-    bool ok() const { return m_attached; }
-    QString error() const { return m_error; }
-
-private:
-    sqlite3* m_db;
-    bool m_attached = false;
-    bool m_trusted = false;
-    QString m_error;
-};
 
 // Copies package tables into the main database, one INSERT ... SELECT per table. The row rules
 // (new keys, recorded pairs, translated links, trimmed texts) are SQL functions of this object
@@ -523,7 +474,7 @@ ImportResult importOpened(QSqlDatabase package, const QString& databaseFile, con
     }
 
     // Attached before the transaction begins and detached after it ended (declared first).
-    const PackageAttachment attachment(db, databaseFile);
+    const SqliteAttachment attachment(db, databaseFile, PackageSchema);
     if (!attachment.ok())
         return failure(ImportOutcome::Failed, QStringLiteral("数据库访问失败！"), attachment.error());
     ImportResult r;
