@@ -42,6 +42,17 @@ QString duplicateFault(const QString& certificateNo)
     return QStringLiteral("资格证号“%1”已登记").arg(certificateNo);
 }
 
+// False with the duplicate fault (or the database's error) when a unit already holds the number.
+bool certificateIsFree(const QString& certificateNo, QSqlDatabase db, QString* error)
+{
+    bool exists = false;
+    if (!certificateExists(certificateNo, &exists, db, error))
+        return false;
+    if (exists && error)
+        *error = duplicateFault(certificateNo);
+    return !exists;
+}
+
 } // namespace
 
 QStringList SurveyUnitFaults(const SurveyUnit& input)
@@ -71,14 +82,8 @@ bool AddSurveyUnit(const SurveyUnit& input, QSqlDatabase db, QString* error)
     WriteTransaction tx(db);
     if (!tx.begin(error))
         return false;
-    bool exists = false;
-    if (!certificateExists(u.certificateNo, &exists, db, error))
+    if (!certificateIsFree(u.certificateNo, db, error))
         return false;
-    if (exists) {
-        if (error)
-            *error = duplicateFault(u.certificateNo);
-        return false;
-    }
     QSqlQuery q(db);
     if (!execute(q,
             QStringLiteral(
@@ -99,16 +104,8 @@ bool UpdateSurveyUnit(const QString& certificateNo, const SurveyUnit& input, QSq
     WriteTransaction tx(db);
     if (!tx.begin(error))
         return false;
-    if (u.certificateNo != certificateNo) {
-        bool exists = false;
-        if (!certificateExists(u.certificateNo, &exists, db, error))
-            return false;
-        if (exists) {
-            if (error)
-                *error = duplicateFault(u.certificateNo);
-            return false;
-        }
-    }
+    if (u.certificateNo != certificateNo && !certificateIsFree(u.certificateNo, db, error))
+        return false;
     QSqlQuery q(db);
     if (!execute(q,
             QStringLiteral(
